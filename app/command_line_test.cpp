@@ -1,0 +1,57 @@
+#include "app/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct SplitCase {
+  std::string tail;
+  std::vector<std::string> words;
+};
+
+class SplitCommandLineTest : public testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitCommandLineTest, GivesTheWordsInOrder) {
+  CommandTail = GetParam().tail;
+  WordList words;
+  int16_t count = -1;
+  SplitCommandLine(words, count);
+
+  ASSERT_EQ(count, static_cast<int16_t>(GetParam().words.size()));
+  for (int slot = 0; slot < kArgCapacity; ++slot) {
+    const std::string expected = slot < count ? GetParam().words[slot] : "";
+    EXPECT_EQ(words[slot], expected) << "slot " << slot + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitCommandLineTest,
+    testing::Values(
+        SplitCase{"", {}}, SplitCase{"   \t \t  ", {}},
+        SplitCase{"-c:1\t-d:dir.lst   -a:dir.asc ", {"-C:1", "-D:DIR.LST", "-A:DIR.ASC"}},
+        SplitCase{"\t a \t\t  b\t", {"A", "B"}},
+        // Only three slots: the scan stops at the fourth word.
+        SplitCase{"one two three four five", {"ONE", "TWO", "THREE"}},
+        // No quoting: quote characters are word characters.
+        SplitCase{"\"my file\" x", {"\"MY", "FILE\"", "X"}},
+        // Bytes 80h-FFh are kept; only a-z change.
+        SplitCase{"\x84h\xE9 z", {"\x84H\xE9", "Z"}},
+        // A CR or NUL ends the command text.
+        SplitCase{"a b\rc d", {"A", "B"}}, SplitCase{std::string("a\0b c", 5), {"A"}},
+        SplitCase{"x,y/z:w;v", {"X,Y/Z:W;V"}}));
+
+TEST(JoinArgumentsTest, JoinsWithSingleBlanks) {
+  const char* argv[] = {"recflip", "-c:1", "a b", "", "\tc"};
+  EXPECT_EQ(JoinArguments(5, argv), "-c:1 a b  \tc");
+  EXPECT_EQ(JoinArguments(1, argv), "");
+}
+
+TEST(CommandTextTest, DropsLeadingBlanksOnlyAndUpperCasesAsciiLetters) {
+  CommandTail = "   \tabc xyz \t";
+  EXPECT_EQ(CommandText(), "\tABC XYZ \t");
+}
+
+}  // namespace

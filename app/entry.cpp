@@ -1,0 +1,51 @@
+#include "app/entry.h"
+
+#include "app/options.h"
+#include "console/display.h"
+#include "console/screens.h"
+#include "convert/ascii_to_list.h"
+#include "convert/list_to_ascii.h"
+#include "failure/program_end.h"
+
+namespace {
+
+[[noreturn]] void UsageAndEnd() {
+  ShowUsage();
+  EndProgram();
+}
+
+}  // namespace
+
+void ProgramEntry() {
+  ArgWords = WordList{};
+  SplitCommandLine(ArgWords, ArgCount);
+  if (ArgCount < 3) UsageAndEnd();
+
+  if (const std::string* word = OptionScan("-C:")) ConversionMode = word->substr(3, 1);
+  const int16_t mode = ModeValue(ConversionMode);
+  if (mode < 1 || mode > 2) UsageAndEnd();
+
+  if (const std::string* word = OptionScan("-D:")) ListFile = OptionValue(*word);
+  if (ListFile.empty()) UsageAndEnd();
+
+  if (const std::string* word = OptionScan("-A:")) AsciiFile = OptionValue(*word);
+  if (AsciiFile.empty()) UsageAndEnd();
+
+  RunConversion(mode);
+  EndProgram();
+}
+
+void RunConversion(int16_t mode) {
+  ShowBanner();
+  const std::string& source = mode == 1 ? ListFile : AsciiFile;
+  const std::string& target = mode == 1 ? AsciiFile : ListFile;
+  ShowProgress(source, target, true);
+  FlushConsole();  // the blinking line stands on the terminal while the conversion runs
+  if (mode == 1) {
+    ListToAscii();
+  } else {
+    AsciiToList();
+  }
+  ShowProgress(source, target, false);
+  ShowCompletion();
+}

@@ -1,0 +1,20 @@
+#include <new>
+
+#include "app/command_line.h"
+#include "app/entry.h"
+#include "failure/error_messages.h"
+#include "failure/program_end.h"
+#include "platform/signals.h"
+
+int main(int argc, char** argv) {
+  IgnoreBreakKeys();
+  CommandTail = JoinArguments(argc, argv);
+  try {
+    ProgramEntry();
+  } catch (const FatalError& failure) {
+    ReportFatalError(failure);
+  } catch (const std::bad_alloc&) {
+    // Memory that the program did not ask for by name (texts, mostly) ran out.
+    ReportFatalError({kOutOfStringSpace, {}});
+  }
+}

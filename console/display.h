@@ -1,0 +1,26 @@
+// The console as the rest of the program sees it: which standard streams are the console, and
+// bringing the terminal up to date with the TextConsole model.
+//
+// When standard output is a terminal, the model is mirrored onto it; when it is redirected, the
+// text of WriteText goes to standard output and the other console operations act on the
+// controlling terminal (/dev/tty) if there is one, else on nothing.
+#pragma once
+
+#include <string_view>
+
+// Decided once, at the first call of any console operation.
+bool StandardOutputIsConsole();
+bool StandardInputIsConsole();
+
+// Sends every change of the model since the last call to the terminal, in one write. Called
+// before the program waits or starts a conversion, so that what the user sees is current.
+void FlushConsole();
+
+// Writes bytes of the fatal error report as plain characters where the cursor stands (CR moves to
+// column 1, LF to the next row, scrolling as a teletype does); to standard output as they are
+// when it is redirected. The terminal is brought up to date at once.
+void ShowReport(std::string_view bytes);
+
+// The console's part of both ends: the terminal brought up to date, colours reset, the cursor
+// shown again where the model's cursor stands. Safe to call more than once.
+void FinishConsole();

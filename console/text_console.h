@@ -1,0 +1,48 @@
+// TextConsole: the 80 x 25 colour text console as a model in memory, and the operations that
+// every screen is built from. The model does no I/O of its own; see console/display.h for how it
+// reaches the terminal.
+//
+// Rows and columns count from 1. Rows 1 to 24 are the text area, which scrolls as a block; row
+// 25 never scrolls. An attribute byte is: bits 0-3 foreground, bits 4-6 background, bit 7 blink.
+// Column 81 is the deferred-wrap state after a character was written in column 80.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+inline constexpr int kScreenRows = 25;
+inline constexpr int kScreenColumns = 80;
+inline constexpr int kTextAreaRows = 24;
+inline constexpr uint8_t kNormalAttribute = 0x07;  // light grey on black
+
+struct ConsoleCell {
+  uint8_t character = 0x20;
+  uint8_t attribute = kNormalAttribute;
+  bool operator==(const ConsoleCell&) const = default;
+};
+
+struct TextConsole {
+  std::array<std::array<ConsoleCell, kScreenColumns>, kScreenRows> cells{};  // [row-1][col-1]
+  uint8_t attribute = kNormalAttribute;  // used for every character written and cell cleared
+  int16_t cursor_row = 1;
+  int16_t cursor_column = 1;  // 1 to 81
+  bool cursor_visible = false;
+};
+
+// The one console of the run.
+extern TextConsole Console;
+
+void ClearScreen();
+// Any argument may be absent; a value out of range raises error 5 "Illegal function call".
+void SetCursor(std::optional<int16_t> row, std::optional<int16_t> col,
+               std::optional<int16_t> visible);
+// fg 0-31 (16 and up blink), bg 0-15 (shown modulo 8); else error 5.
+void SetColours(int16_t fg, int16_t bg);
+// Writes text at the cursor with the current attribute, by the fit rule and the byte rules.
+void WriteText(std::string_view text);
+// Places text at row and col (or centred when centre is 1) in colour fg on bg; the cursor is
+// left hidden after the text unless cursor is 1, and the attribute is back to 07h.
+void PrintAt(std::string_view text, int16_t row, int16_t col, int16_t centre, int16_t fg,
+             int16_t bg, int16_t blink, int16_t cursor);

@@ -1,0 +1,45 @@
+#include "failure/error_messages.h"
+
+#include <gtest/gtest.h>
+
+#include "failure/program_end.h"
+
+namespace {
+
+TEST(ErrorMessageTest, KnowsEveryNumberTheProgramRaises) {
+  EXPECT_EQ(ErrorMessage(5), "Illegal function call");
+  EXPECT_EQ(ErrorMessage(9), "Subscript out of range");
+  EXPECT_EQ(ErrorMessage(61), "Disk full");
+  EXPECT_EQ(ErrorMessage(62), "Input past end of file");
+  EXPECT_EQ(ErrorMessage(72), "Disk-media error");
+  EXPECT_EQ(ErrorMessage(75), "Path/File access error");
+  EXPECT_EQ(ErrorMessage(76), "Path not found");
+  for (int unknown : {0, 1, 6, 100, 255, 256, -1}) {
+    EXPECT_EQ(ErrorMessage(unknown), "Unprintable error") << unknown;
+  }
+}
+
+TEST(FatalReportTest, HasTheMessageModuleAndLocation) {
+  EXPECT_EQ(FatalReport(61, 0x1A2B, 0x00FF),
+            "\r\nDisk full in module RECFLIP  at address 1A2B:00FF\r\n");
+  EXPECT_EQ(FatalReport(200, 0, 0xFFFF),
+            "\r\nUnprintable error in module RECFLIP  at address 0000:FFFF\r\n");
+  EXPECT_EQ(FatalReport(kOutOfStackSpace, 1, 2),
+            "\r\nOut of stack space in module RECFLIP  at address 0001:0002\r\n");
+  EXPECT_EQ(FatalReport(kFarHeapCorrupt, 1, 2), "\r\nFar heap corrupt\r\n");
+}
+
+TEST(RaiseErrorTest, ThrowsTheNumberWithTheCallersLocation) {
+  const std::source_location here = std::source_location::current();
+  try {
+    RaiseError(kDiskFull);
+  } catch (const FatalError& failure) {
+    EXPECT_EQ(failure.number, kDiskFull);
+    EXPECT_EQ(failure.location.unit, LocationOf(here).unit);
+    EXPECT_EQ(failure.location.position, here.line() + 2);
+    return;
+  }
+  FAIL() << "RaiseError returned";
+}
+
+}  // namespace

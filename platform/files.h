@@ -1,0 +1,45 @@
+// The file channel: at most one file is open at any time. Every failure of the system is raised
+// through RaiseError with the error number that its errno maps to.
+//
+// Names are resolved without regard to the case of A-Z, component by component (an exact match
+// is tried first); a file that is created takes the name as it stands.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+enum class FileAccess {
+  kRead,       // reading only; the file must exist
+  kWriteText,  // writing through a buffer; created, or emptied when it exists
+  kRecords,    // reading and writing by position; created empty when absent, opened read-only
+               // when writing an existing file is refused (the first write then fails with 75)
+};
+
+void OpenFile(const std::string& name, FileAccess access);
+
+// The size in bytes of the open file.
+int64_t OpenFileSize();
+
+// Reads up to into.size() bytes at offset; returns how many there were (fewer at the end of the
+// file, 0 at or past it).
+size_t ReadAt(int64_t offset, std::span<char> into);
+
+// Reads the next bytes of the file in order; returns how many were read, 0 at its end.
+size_t ReadNext(std::span<char> into);
+
+// Appends bytes to the open text file's buffer; the buffer is written when it is full and when
+// the file is closed.
+void WriteBuffered(std::string_view bytes);
+
+// Writes bytes at offset, also past the end of the file.
+void WriteAt(int64_t offset, std::string_view bytes);
+
+// Closes the open file, writing buffered output first.
+void CloseFile();
+
+// The ends' clean-up: closes the open file if there is one. The file is forgotten before any
+// failure is raised, so a second call does nothing.
+void CloseAllFiles();

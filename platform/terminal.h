@@ -1,0 +1,31 @@
+// The terminal and the standard streams, as the console needs them.
+#pragma once
+
+#include <string_view>
+
+bool IsTerminal(int fd);
+
+// The controlling terminal opened for writing, or -1 when there is none.
+int OpenControllingTerminal();
+
+// Writes every byte to a terminal; a failure loses the bytes without a report.
+void WriteToTerminal(int fd, std::string_view bytes);
+
+// Writes to a redirected standard output. Bytes that it does not take for lack of space are lost
+// without a report; a device failure raises the device error.
+void WriteStandardOutput(std::string_view bytes);
+
+struct TerminalSize {
+  int rows;
+  int columns;
+};
+// The size of the terminal on fd; 25 x 80 when it cannot be told.
+TerminalSize QueryTerminalSize(int fd);
+
+// Whether the locale's character set (LC_CTYPE from the environment) is UTF-8.
+bool LocaleIsUtf8();
+
+// The key prompt's wait, with standard input a terminal: a short pause, typed-ahead keys
+// discarded, one key read without echo (Ctrl+C counts as a key), the rest of a multi-byte key
+// discarded, the terminal modes restored.
+void AwaitKeyPress();

@@ -1,0 +1,69 @@
+// The command line as the user types it: which runs show the usage screen and which convert.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/run_program.h"
+
+namespace {
+
+bool ShowsUsage(const RunResult& run) {
+  return run.output.find("Program parameters:") != std::string::npos &&
+         run.output.find("Program ended unsuccessfully") != std::string::npos;
+}
+
+class UsageTest : public testing::TestWithParam<std::vector<std::string>> {};
+
+TEST_P(UsageTest, ShowsTheUsageScreenAndEndsNormally) {
+  const std::string directory = ScratchDirectory();
+  const RunResult run = RunRecflip(GetParam(), {.directory = directory});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_TRUE(ShowsUsage(run)) << run.output;
+  EXPECT_EQ(run.output.find("Converting "), std::string::npos);
+  EXPECT_EQ(run.errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, UsageTest,
+    testing::Values(std::vector<std::string>{}, std::vector<std::string>{"-C:1", "-D:A"},
+                    std::vector<std::string>{"-C:", "-D:A", "-A:B"},
+                    std::vector<std::string>{"-C:0", "-D:A", "-A:B"},
+                    std::vector<std::string>{"-C:3", "-D:A", "-A:B"},
+                    std::vector<std::string>{"-C:X", "-D:A", "-A:B"},
+                    std::vector<std::string>{"-X:1", "-D:A", "-A:B"},
+                    std::vector<std::string>{"-C:1", "-D:", "-A:B"},
+                    std::vector<std::string>{"-C:1", "-D:A", "-A:"},
+                    // The first word holding a tag counts, even when a later one is valid.
+                    std::vector<std::string>{"-C:9", "-C:1", "-D:A -A:B"},
+                    // Only three words are read: an option in the fourth is not seen.
+                    std::vector<std::string>{"-C:1", "-D:A", "X", "-A:B"}));
+
+struct RunCase {
+  std::vector<std::string> args;
+  std::string progress;  // the progress line that the run shows
+};
+
+class ConversionRunTest : public testing::TestWithParam<RunCase> {};
+
+TEST_P(ConversionRunTest, StartsTheConversionNamedByTheOptions) {
+  const std::string directory = ScratchDirectory();
+  const RunResult run = RunRecflip(GetParam().args, {.directory = directory});
+  EXPECT_FALSE(ShowsUsage(run)) << run.output;
+  EXPECT_NE(run.output.find(GetParam().progress), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ConversionRunTest,
+    testing::Values(
+        RunCase{{"-c:1", "-d:dir.lst", "-a:dir.asc"}, "Converting DIR.LST  \xC4\x10  DIR.ASC"},
+        RunCase{{"-A:DIR.ASC", "-C:1", "-D:DIR.LST"}, "Converting DIR.LST  \xC4\x10  DIR.ASC"},
+        RunCase{{"-D:DIR.LST", "-A:DIR.ASC", "-C:2"}, "Converting DIR.ASC  \xC4\x10  DIR.LST"},
+        // Only the 4th character of the -C: word counts.
+        RunCase{{"-C:12", "-D:L", "-A:T"}, "Converting L  \xC4\x10  T"},
+        RunCase{{"-C:2X", "-D:L", "-A:T"}, "Converting T  \xC4\x10  L"},
+        // A tag inside a word is found, and one word can serve two tags.
+        RunCase{{"-C:1", "X-D:NAME", "-A:T"}, "Converting :NAME  \xC4\x10  T"},
+        RunCase{{"-C:1-D:X", "-A:T", "Z"}, "Converting 1-D:X  \xC4\x10  T"},
+        // An argument holding a blank gives two words; a CR ends the command text.
+        RunCase{{"-C:1 -D:A", "-A:B"}, "Converting A  \xC4\x10  B"},
+        RunCase{{"-C:1", "-D:A", "-A:B\rC", "more"}, "Converting A  \xC4\x10  B"}));
+
+}  // namespace

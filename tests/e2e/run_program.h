@@ -1,0 +1,32 @@
+// Running the built recflip as a user would, for end-to-end tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct RunResult {
+  int exit_status = -1;  // -1 when it did not exit normally (a signal, a time-out)
+  int signal = 0;        // the signal that ended it, if any
+  std::string output;    // every byte it wrote to standard output
+  std::string errors;    // every byte it wrote to standard error
+};
+
+struct RunOptions {
+  std::string directory = ".";      // the working directory
+  std::string input = "/dev/null";  // standard input
+  int timeout_seconds = 20;
+};
+
+// The path of the built program (RECFLIP_BINARY from the test's environment).
+std::string RecflipBinary();
+
+// Runs recflip with args in a new session (no controlling terminal, so it never draws on the
+// terminal of whoever runs the tests), standard output and error captured.
+RunResult RunRecflip(const std::vector<std::string>& args, const RunOptions& options = {});
+
+// A fresh scratch directory, removed with everything in it at the end of the test binary.
+std::string ScratchDirectory();
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
+bool PathExists(const std::string& path);
