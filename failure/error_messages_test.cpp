@@ -30,13 +30,13 @@ TEST(FatalReportTest, HasTheMessageModuleAndLocation) {
 }
 
 TEST(RaiseErrorTest, ThrowsTheNumberWithTheCallersLocation) {
-  const std::source_location here = std::source_location::current();
+  const unsigned line = __LINE__;
   try {
     RaiseError(kDiskFull);
   } catch (const FatalError& failure) {
     EXPECT_EQ(failure.number, kDiskFull);
-    EXPECT_EQ(failure.location.unit, LocationOf(here).unit);
-    EXPECT_EQ(failure.location.position, here.line() + 2);
+    EXPECT_EQ(failure.location.unit, LocationOf(__FILE__, line).unit);
+    EXPECT_EQ(failure.location.position, line + 2);
     return;
   }
   FAIL() << "RaiseError returned";

@@ -7,7 +7,6 @@
 #include "platform/files.h"
 #include "platform/process.h"
 #include "platform/signals.h"
-#include "platform/terminal.h"
 
 namespace {
 
@@ -38,12 +37,12 @@ void CloseFilesReportingFailures() {
 
 }  // namespace
 
-ErrorLocation LocationOf(const std::source_location& where) {
-  return {UnitNumber(where.file_name()), static_cast<uint16_t>(where.line())};
+ErrorLocation LocationOf(const char* file, unsigned line) {
+  return {UnitNumber(file), static_cast<uint16_t>(line)};
 }
 
-void RaiseError(int number, std::source_location where) {
-  throw FatalError{number, LocationOf(where)};
+void RaiseError(int number, const char* file, unsigned line) {
+  throw FatalError{number, LocationOf(file, line)};
 }
 
 void EndProgram() {

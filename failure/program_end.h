@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 
 enum ExitStatus : int {
   kExitNormal = 0,
@@ -28,10 +27,12 @@ struct FatalError {
   ErrorLocation location;
 };
 
-ErrorLocation LocationOf(const std::source_location& where);
+// The caller's file and line are filled in by the compiler (std::source_location is not
+// available to clang 14 with this standard library).
+ErrorLocation LocationOf(const char* file, unsigned line);
 
-[[noreturn]] void RaiseError(int number,
-                             std::source_location where = std::source_location::current());
+[[noreturn]] void RaiseError(int number, const char* file = __builtin_FILE(),
+                             unsigned line = __builtin_LINE());
 
 [[noreturn]] void EndProgram();
 
