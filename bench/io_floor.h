@@ -1,0 +1,36 @@
+// Shared by the two I/O floor programs: the system calls they make, retried on EINTR and
+// continued after a short transfer, and nothing else. Any failure exits with status 1.
+#pragma once
+
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+enum { kRecordSize = 96, kLineSize = 101, kMaxRecords = 661 };
+
+static inline int OpenOrDie(const char* name, int flags) {
+  int fd;
+  do fd = open(name, flags, 0666); while (fd < 0 && errno == EINTR);
+  if (fd < 0) exit(1);
+  return fd;
+}
+
+static inline long long SizeOrDie(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0) exit(1);
+  return st.st_size;
+}
+
+static inline void CloseOrDie(int fd) {
+  if (close(fd) != 0 && errno != EINTR) exit(1);
+}
+
+// The record count of a list file of `size` bytes: size / 96 rounded to nearest, half to even.
+static inline long long RecordCount(long long size) {
+  long long count = size / kRecordSize;
+  const long long rest = size % kRecordSize;
+  if (rest > kRecordSize / 2 || (rest == kRecordSize / 2 && count % 2 == 1)) ++count;
+  return count;
+}
