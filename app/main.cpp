@@ -1,4 +1,5 @@
 #include <new>
+#include <stdexcept>
 
 #include "app/command_line.h"
 #include "app/entry.h"
@@ -16,5 +17,10 @@ int main(int argc, char** argv) {
   } catch (const std::bad_alloc&) {
     // Memory that the program did not ask for by name (texts, mostly) ran out.
     ReportFatalError({kOutOfStringSpace, {}});
+  } catch (const std::length_error&) {
+    ReportFatalError({kOutOfStringSpace, {}});
+  } catch (...) {
+    // Nothing else is ever thrown; if it were, the program's own state could not be trusted.
+    ReportFatalError({kStringSpaceCorrupt, {}});
   }
 }
