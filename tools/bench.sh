@@ -1,0 +1,261 @@
+#!/usr/bin/env bash
+# Measures recflip side by side with its baselines and prints one table.
+#
+#   tools/bench.sh            full run (about a minute)
+#   ROUNDS=3 RUNS=40 tools/bench.sh   quicker, noisier
+#
+# Builds the release preset, writes its own data (1, 10, 100 and 661 records) into a scratch
+# directory on tmpfs, and measures with public tools only: hyperfine (times), /usr/bin/time -v
+# (peak memory), strace -f -c (system calls), script (what reaches a terminal) and Google
+# Benchmark (in-process costs). Times are medians: each round is one hyperfine call over every
+# command of a group, and each figure is the median over the rounds of the round's medians;
+# a ratio is the median over the rounds of the ratio within a round, so that drift of this
+# shared machine between rounds cancels out.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+rounds=${ROUNDS:-5}
+runs=${RUNS:-100}
+
+# --- tools --------------------------------------------------------------------------------
+need=()
+command -v hyperfine >/dev/null || need+=(hyperfine)
+command -v strace >/dev/null || need+=(strace)
+[ -x /usr/bin/time ] || need+=(time)
+command -v script >/dev/null || need+=(bsdutils)
+[ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
+if [ ${#need[@]} -gt 0 ]; then
+  if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q >/dev/null
+    apt-get install -y -q "${need[@]}" >/dev/null
+  else
+    echo "bench.sh needs: ${need[*]} (apt-get install ${need[*]})" >&2
+    exit 1
+  fi
+fi
+
+# --- build --------------------------------------------------------------------------------
+cmake --preset default -DRECFLIP_BENCH=ON >/dev/null
+cmake --build --preset default --target recflip bench_start_exit bench_io_floor_list_to_ascii \
+  bench_io_floor_ascii_to_list make_bench_data $([ -f bench/recflip_bench.cpp ] && echo recflip_bench) >/dev/null
+build=$root/build/default
+recflip=${RECFLIP:-$build/recflip}  # RECFLIP=other/build/recflip measures another build
+
+# Everything runs from one scratch directory with short upper-case names, so that no name needs
+# a directory scan and every command reads and writes the same file system.
+work=$(mktemp -d "${BENCH_DIR:-/dev/shm}/recflip-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+cp "$recflip" "$work/recflip"
+cp "$build/bench/bench_start_exit" "$build/bench/bench_io_floor_list_to_ascii" \
+  "$build/bench/bench_io_floor_ascii_to_list" "$work/"
+cp /usr/bin/cp "$work/cp"
+cd "$work"
+for n in 1 10 100 661; do
+  "$build/bench/make_bench_data" list "$n" "BASE$n.LST"
+  "$build/bench/make_bench_data" text "$n" "TEXT$n.ASC"
+done
+"$build/bench/make_bench_data" line 32766 LONG.ASC
+# A 4,000-byte name: directories of 195 capitals, then the file. Both names of the run are this
+# long, so its progress line (about 8,000 bytes) also scrolls the screen many times over.
+deep=""
+while [ $(( ${#deep} + 196 + 9 )) -le 4000 ]; do deep+=$(printf 'D%.0s' $(seq 195))/; done
+pad=$(( 4000 - ${#deep} - 9 ))
+[ "$pad" -gt 0 ] && deep+=$(printf 'E%.0s' $(seq "$pad"))/
+mkdir -p "$deep"
+cp BASE1.LST "${deep}LIST.LST"
+longlist=${deep}LIST.LST
+longascii=${deep}LIST.ASC
+
+# --- the commands ---------------------------------------------------------------------------
+# name | file the run starts from (copied to WORK.LST before every run, for every command) | command
+declare -A label prepare command
+add() { label[$1]=$2; prepare[$1]="cp $3 WORK.LST"; command[$1]=$4; }
+add start "start and exit (static C)" BASE661.LST "./bench_start_exit"
+add cp "cp of the list file" BASE661.LST "./cp WORK.LST COPY.LST"
+for n in 1 10 100 661; do
+  add "floor1@$n" "-C:1 I/O floor (static C)" "BASE$n.LST" "./bench_io_floor_list_to_ascii WORK.LST WORK.ASC"
+  add "c1@$n" "recflip -C:1" "BASE$n.LST" "./recflip -C:1 -D:WORK.LST -A:WORK.ASC"
+  add "floor2@$n" "-C:2 I/O floor (static C)" "BASE$n.LST" "./bench_io_floor_ascii_to_list TEXT$n.ASC WORK.LST"
+  add "c2@$n" "recflip -C:2" "BASE$n.LST" "./recflip -C:2 -D:WORK.LST -A:TEXT$n.ASC"
+done
+add line "recflip -C:2, one line of 32,766 characters" BASE1.LST "./recflip -C:2 -D:WORK.LST -A:LONG.ASC"
+add name "recflip -C:1, both names 4,000 bytes" BASE1.LST "./recflip -C:1 -D:$longlist -A:$longascii"
+
+# Every command must work before it is timed: -C:1 must give the generator's text byte for
+# byte, and -C:2 must leave exactly E + N records.
+check() {
+  eval "${prepare[$1]}"
+  ${command[$1]} >/dev/null || { echo "bench.sh: '${command[$1]}' failed" >&2; exit 1; }
+}
+for n in 1 661; do
+  check "c1@$n"; cmp -s WORK.ASC "TEXT$n.ASC" || { echo "bench.sh: -C:1 output differs" >&2; exit 1; }
+  check "floor2@$n"; check "c2@$n"
+  [ "$(stat -c %s WORK.LST)" = $(( 2 * n * 96 )) ] || { echo "bench.sh: -C:2 size wrong" >&2; exit 1; }
+done
+for name in start cp floor1@661 floor2@661 line name; do check "$name"; done
+
+# --- times ------------------------------------------------------------------------------------
+# time_group GROUP NAME...: ROUNDS hyperfine calls, one CSV each, as GROUP.ROUND.csv.
+time_group() {
+  local group=$1 r args
+  shift
+  for r in $(seq "$rounds"); do
+    args=()
+    for name in "$@"; do args+=(--prepare "${prepare[$name]}" -n "$name" "${command[$name]}"); done
+    hyperfine -N --style none --warmup 10 --runs "$runs" --export-csv "$group.$r.csv" "${args[@]}" \
+      >/dev/null 2>&1 || { echo "bench.sh: hyperfine failed in group $group" >&2; exit 1; }
+  done
+}
+time_group main start cp floor1@661 c1@661 floor2@661 c2@661
+time_group growth floor1@1 c1@1 floor2@1 c2@1 floor1@10 c1@10 floor2@10 c2@10 \
+  floor1@100 c1@100 floor2@100 c2@100
+time_group quadratic c1@1 c2@1 line name
+
+# medians.txt: NAME MEDIAN_SECONDS RATIO, the ratio against the row named by partner() in the
+# same round.
+awk -F, '
+  function partner(n) {
+    if (n ~ /^c[12]@/) return "floor" substr(n, 2)
+    if (n == "line") return "c2@1"
+    if (n == "name") return "c1@1"
+    return ""
+  }
+  function median(list,   a, k, i, j, t) {
+    k = split(list, a, " ")
+    for (i = 2; i <= k; i++)
+      for (j = i; j > 1 && a[j-1] + 0 > a[j] + 0; j--) { t = a[j]; a[j] = a[j-1]; a[j-1] = t }
+    return k % 2 ? a[(k+1)/2] : (a[k/2] + a[k/2+1]) / 2
+  }
+  function end_round(   n, p) {
+    for (n in round) { p = partner(n); if (p in round) ratios[n] = ratios[n] " " round[n] / round[p] }
+    for (n in round) delete round[n]
+  }
+  FNR == 1 { end_round(); next }
+  { round[$1] = $4; times[$1] = times[$1] " " $4; if (!($1 in seen)) { seen[$1] = 1; order[++count] = $1 } }
+  END {
+    end_round()
+    for (i = 1; i <= count; i++) { n = order[i]; print n, median(times[n]), (n in ratios) ? median(ratios[n]) : "-" }
+  }
+' main.*.csv growth.*.csv quadratic.*.csv >medians.txt
+
+# --- peak memory, system calls ------------------------------------------------------------
+# peak_rss NAME: the median of five maximum resident set sizes, in KiB.
+peak_rss() {
+  local r
+  for r in 1 2 3 4 5; do
+    eval "${prepare[$1]}"
+    /usr/bin/time -f %M -o rss.txt ${command[$1]} >/dev/null
+    cat rss.txt
+  done | sort -n | sed -n 3p
+}
+# syscalls NAME: "TOTAL call×count ..." from strace -f -c, most frequent first.
+syscalls() {
+  eval "${prepare[$1]}"
+  strace -f -c -o calls.txt ${command[$1]} >/dev/null
+  awk '$1 ~ /^[0-9.]+$/ && NF >= 5 && $NF != "total" {
+         errors = (NF == 6) ? $5 : 0
+         printf "%d\t%s×%d%s\n", $4, $NF, $4, errors ? " (" errors " failed)" : ""
+       }
+       $NF == "total" { total = $4 }
+       END { print 999999 "\t" total }' calls.txt | sort -rn | cut -f2 | paste -sd' '
+}
+
+# --- the terminal ---------------------------------------------------------------------------
+# on_terminal NAME: "WRITES BYTES" that reach an 80 x 25 UTF-8 terminal during the run.
+on_terminal() {
+  eval "${prepare[$1]}"
+  script -q -e -c "stty rows 25 cols 80 -opost; exec env LANG=C.UTF-8 TERM=xterm-256color \
+    strace -f -y -qq -s 0 -e trace=write,writev -o tty.txt ${command[$1]}" /dev/null \
+    </dev/null >tty.out
+  local writes
+  writes=$(grep -cE '^([0-9]+ +)?writev?\([0-9]+</dev/(pts/[0-9]+|tty)>' tty.txt || true)
+  echo "$writes $(wc -c <tty.out)"
+}
+
+# --- in-process costs -----------------------------------------------------------------------
+[ -x "$build/bench/recflip_bench" ] && "$build/bench/recflip_bench" --benchmark_repetitions="$rounds" --benchmark_report_aggregates_only=true \
+  --benchmark_min_time=0.1 --benchmark_format=csv 2>/dev/null | grep '_median"' >inprocess.csv || true
+touch inprocess.csv
+
+# --- the table ------------------------------------------------------------------------------
+ms() { awk -v n="$1" '$1 == n { printf "%.3f", $2 * 1000 }' medians.txt; }
+ratio() { awk -v n="$1" '$1 == n { if ($3 == "-") print "-"; else printf "%.2f", $3 }' medians.txt; }
+rss_cp=$(peak_rss cp)
+
+echo "RECFLIP benchmark: $(date -u +%Y-%m-%d\ %H:%M) UTC, $(nproc) cores, $rounds rounds of $runs runs"
+echo
+echo "Whole runs, 661 records, standard output to /dev/null"
+printf '%-32s %10s %8s %10s %8s %9s\n' command "median ms" "x floor" "peak KiB" "x cp" syscalls
+declare -A rss
+for name in start cp floor1@661 c1@661 floor2@661 c2@661; do
+  rss[$name]=$(peak_rss "$name")
+  total=$(syscalls "$name" | awk '{ print $1 }')
+  printf '%-32s %10s %8s %10s %8.2f %9s\n' "${label[$name]}" "$(ms "$name")" "$(ratio "$name")" \
+    "${rss[$name]}" "$(echo "${rss[$name]} $rss_cp" | awk '{ print $1 / $2 }')" "$total"
+done
+
+echo
+echo "System calls per run, by call (strace -f -c), 661 records"
+for name in start cp floor1@661 c1@661 floor2@661 c2@661; do
+  printf '  %-30s %s\n' "${label[$name]}" "$(syscalls "$name" | sed 's/^[0-9]* //; s/ \([a-z_0-9]*×\)/, \1/g')"
+done
+
+echo
+echo "Growth: median ms of whole runs, and µs per record above the 1-record run"
+printf '%-32s %9s %9s %9s %9s %12s\n' command 1 10 100 661 "µs/record"
+for kind in floor1 c1 floor2 c2; do
+  printf '%-32s' "${label[$kind@1]}"
+  for n in 1 10 100 661; do printf ' %9s' "$(ms "$kind@$n")"; done
+  awk -v a="$(ms "$kind@1")" -v b="$(ms "$kind@661")" 'BEGIN { printf " %12.2f\n", (b - a) * 1000 / 660 }'
+done
+printf '%-32s' "recflip -C:1, x floor"
+for n in 1 10 100 661; do printf ' %9s' "$(ratio "c1@$n")"; done; echo
+printf '%-32s' "recflip -C:2, x floor"
+for n in 1 10 100 661; do printf ' %9s' "$(ratio "c2@$n")"; done; echo
+
+echo
+echo "Nothing quadratic: whole runs against the same conversion of one short record"
+printf '%-48s %10s %14s\n' command "median ms" "x 1-record run"
+for name in line name; do
+  printf '%-48s %10s %14s\n' "${label[$name]}" "$(ms "$name")" "$(ratio "$name")"
+done
+
+echo
+echo "On an 80 x 25 terminal (script, LANG=C.UTF-8): what the run sends to it"
+printf '%-48s %8s %8s\n' run writes bytes
+declare -A tty
+for name in c1@661 c2@661 name; do
+  tty[$name]=$(on_terminal "$name")
+  case $name in *@*) suffix=", ${name#*@} records" ;; *) suffix="" ;; esac
+  printf '%-48s %8s %8s\n' "${label[$name]}$suffix" ${tty[$name]}
+done
+
+echo
+echo "In-process costs (Google Benchmark, median of $rounds repetitions)"
+printf '%-48s %12s %14s\n' case "ns per item" "items"
+awk -F, '{ gsub(/"/, "", $1); sub(/_median$/, "", $1); items = ($10 != "") ? $10 : "";
+           n = split($1, part, "/"); per = (part[n] ~ /^[0-9]+$/) ? part[n] : 1;
+           if (items != "") printf "%-48s %12.1f %14s\n", $1, 1e9 / items, per;
+           else printf "%-48s %12.1f %14s\n", $1, $4 / per, per }' inprocess.csv
+
+echo
+echo "Targets"
+verdict() { if awk "BEGIN { exit !($2) }"; then echo "  pass  $1"; else echo "  FAIL  $1"; fi; }
+verdict "-C:1 at most 1.15 x its I/O floor ($(ratio c1@661))" "$(ratio c1@661) <= 1.15"
+verdict "-C:2 at most 1.15 x its I/O floor ($(ratio c2@661))" "$(ratio c2@661) <= 1.15"
+verdict "-C:1 peak RSS at most cp's (${rss[c1@661]} <= $rss_cp KiB)" "${rss[c1@661]} <= $rss_cp"
+verdict "-C:2 peak RSS at most cp's (${rss[c2@661]} <= $rss_cp KiB)" "${rss[c2@661]} <= $rss_cp"
+for name in c1@661 c2@661; do
+  read -r writes bytes <<<"${tty[$name]}"
+  verdict "${label[$name]} run screen in at most 3 writes, under 600 bytes ($writes, $bytes)" \
+    "$writes <= 3 && $bytes < 600"
+done
+# Flat cost per record: what the program adds to its floor at 661 records is no more than what it
+# adds at 1 record, give or take 15 % of the floor (the noise of a shared machine).
+for kind in 1 2; do
+  verdict "-C:$kind cost per record flat: excess over the floor at 661 records within that at 1 + 15 %" \
+    "$(ms c$kind@661) - $(ms floor$kind@661) <= $(ms c$kind@1) - $(ms floor$kind@1) + 0.15 * $(ms floor$kind@661)"
+done
+verdict "a 32,766-character line costs at most 1.5 x a 1-record run ($(ratio line))" "$(ratio line) <= 1.5"
+verdict "4,000-byte names cost at most 1.5 x a 1-record run ($(ratio name))" "$(ratio name) <= 1.5"
