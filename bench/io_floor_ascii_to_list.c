@@ -1,19 +1,22 @@
 // The I/O floor of an ASCII-to-Dir.Lst conversion: the system calls that conversion must make
-// and nothing else. The text read twice (open, read to its end, close), then the list file
-// opened for reading and writing (created when absent), fstat, one 96-byte pwrite per line
-// behind its existing records, close. Usage: io_floor_ascii_to_list TEXT LIST
+// and nothing else. The text read twice (open, read to its end in 64 KiB pieces as the
+// program's line reader does, close), then the list file opened for reading and writing
+// (created when absent), fstat, one 96-byte pwrite per line behind its existing records, close.
+// Usage: io_floor_ascii_to_list TEXT LIST
 #include <string.h>
 
 #include "io_floor.h"
 
-// Room for any text of 661 lines of 101 bytes, read in one call.
+// Room for any text of 661 lines of 101 bytes.
 static char text[128 * 1024];
+enum { kPiece = 64 * 1024 };
 
 static size_t ReadWhole(const char* name) {
   const int fd = OpenOrDie(name, O_RDONLY);
   size_t have = 0;
   for (;;) {
-    const ssize_t n = read(fd, text + have, sizeof text - have);
+    const size_t room = sizeof text - have;
+    const ssize_t n = read(fd, text + have, room < kPiece ? room : kPiece);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) exit(1);
     if (n == 0) break;
