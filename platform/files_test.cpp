@@ -7,20 +7,10 @@
 #include <functional>
 
 #include "failure/error_messages.h"
-#include "failure/program_end.h"
 #include "tests/e2e/run_program.h"
+#include "tests/raised_error.h"
 
 namespace {
-
-// The error number that fn raised; 0 when it returned.
-int RaisedError(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const FatalError& failure) {
-    return failure.number;
-  }
-  return 0;
-}
 
 // Runs fn as an ordinary user, so that file permissions hold also when the tests run as root,
 // and ends the process with the error number that fn raised.
