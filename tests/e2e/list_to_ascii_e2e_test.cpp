@@ -35,6 +35,13 @@ testing::AssertionResult EndsWithReport(const RunResult& run, const std::string&
                                      << testing::PrintToString(run.output);
 }
 
+// Redirected screen text is broken into lines where it fills a row; this joins them again.
+std::string WithoutLineBreaks(std::string text) {
+  std::erase(text, '\r');
+  std::erase(text, '\n');
+  return text;
+}
+
 std::string SourceFile(const std::string& path) {
   const char* source = std::getenv("RECFLIP_SOURCE_DIR");
   return std::string(source != nullptr ? source : ".") + "/" + path;
@@ -152,7 +159,9 @@ TEST(ListToAsciiTest, AMissingListShowsNotFoundAndTouchesNothing) {
   for (const char* list : {"NONE.LST", "DIR.LST", "NODIR/X.LST", "*.XYZ"}) {
     const RunResult run = Convert(directory, list, "OUT.ASC");
     EXPECT_EQ(run.exit_status, 0) << list;
-    EXPECT_NE(run.output.find(std::string(list) + " not found"), std::string::npos) << list;
+    EXPECT_NE(WithoutLineBreaks(run.output).find(std::string(list) + " not found"),
+              std::string::npos)
+        << list;
     EXPECT_FALSE(HasReport(run)) << run.output;
     EXPECT_EQ(ReadFileBytes(directory + "/OUT.ASC"), "old") << list;
   }
