@@ -1,5 +1,7 @@
 // recflip -C:1: a Dir.Lst file converted into its ASCII file, and every failure on the way.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -227,6 +229,25 @@ INSTANTIATE_TEST_SUITE_P(
                     true},
         FailureCase{"file as directory", nullptr, "DIR.LST", "OLD.ASC/OUT.ASC",
                     "Path not found", true}));
+
+TEST(ListToAsciiTest, ADiskThatFillsUpKeepsTheLinesWrittenBeforeIt) {
+  const std::string directory = ScratchDirectory();
+  const std::string list = ListBytes(96 * 20);
+  WriteFileBytes(directory + "/DIR.LST", list);
+  // A file size limit, with SIGXFSZ ignored, makes the write stop at 1000 bytes and the next
+  // one fail with EFBIG; the child inherits both.
+  rlimit previous;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  const rlimit limit{1000, previous.rlim_max};
+  const sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const RunResult run = Convert(directory, "DIR.LST", "DIR.ASC");
+  setrlimit(RLIMIT_FSIZE, &previous);
+  signal(SIGXFSZ, handler);
+  EXPECT_EQ(run.exit_status, 255);
+  EXPECT_TRUE(EndsWithReport(run, "Disk full"));
+  EXPECT_EQ(ReadFileBytes(directory + "/DIR.ASC"), TextForm(list).substr(0, 1000));
+}
 
 TEST(ListToAsciiTest, ARefusedCountCreatesNoAsciiFile) {
   const std::string directory = ScratchDirectory();
