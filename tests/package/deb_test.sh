@@ -17,7 +17,12 @@ for field in "Package: recflip" "Version: $version" "Architecture: $arch" "Secti
   grep -qx " $field" "$scratch/info" || fail "dpkg-deb -I shows no '$field':"$'\n'"$(cat "$scratch/info")"
 done
 grep -Eqx ' Maintainer: RECFLIP developers <[^ @]+@[^ @]+>' "$scratch/info" || fail "no project maintainer"
-grep -Eqx ' Depends: .*libc6.*' "$scratch/info" || fail "no Depends on the C library"
+# Depends comes from the shared libraries the program loads; linked statically, it loads none.
+if readelf -d "$build/recflip" | grep -q NEEDED; then
+  grep -Eqx ' Depends: .*libc6.*' "$scratch/info" || fail "no Depends on the C library"
+else
+  ! grep -q '^ Depends:' "$scratch/info" || fail "Depends for a static program: $(grep '^ Depends:' "$scratch/info")"
+fi
 grep -Eqx ' Description: .{10,79}' "$scratch/info" || fail "no short description"
 long_lines=$(dpkg-deb -f "$deb" Description | tail -n +2 | grep -c '^ ') || true
 [ "$long_lines" -ge 3 ] || fail "the long description has $long_lines lines"
