@@ -67,6 +67,11 @@ cp BASE1.LST "${deep}LIST.LST"
 longlist=${deep}LIST.LST
 longascii=${deep}LIST.ASC
 
+# Every measured run is in a session of its own, with no controlling terminal: with standard
+# output redirected, recflip would otherwise draw its screen on the terminal of whoever runs
+# this, and its runs would depend on that terminal.
+detached() { setsid -w "$@"; }
+
 # --- the commands ---------------------------------------------------------------------------
 # name | file the run starts from (copied to WORK.LST before every run, for every command) | command
 declare -A label prepare command
@@ -86,7 +91,7 @@ add name "recflip -C:1, both names 4,000 bytes" BASE1.LST "./recflip -C:1 -D:$lo
 # byte, and -C:2 must leave exactly E + N records.
 check() {
   eval "${prepare[$1]}"
-  ${command[$1]} >/dev/null || { echo "bench.sh: '${command[$1]}' failed" >&2; exit 1; }
+  detached ${command[$1]} >/dev/null || { echo "bench.sh: '${command[$1]}' failed" >&2; exit 1; }
 }
 for n in 1 661; do
   check "c1@$n"; cmp -s WORK.ASC "TEXT$n.ASC" || { echo "bench.sh: -C:1 output differs" >&2; exit 1; }
@@ -103,7 +108,7 @@ time_group() {
   for r in $(seq "$rounds"); do
     args=()
     for name in "$@"; do args+=(--prepare "${prepare[$name]}" -n "$name" "${command[$name]}"); done
-    hyperfine -N --style none --warmup 10 --runs "$runs" --export-csv "$group.$r.csv" "${args[@]}" \
+    detached hyperfine -N --style none --warmup 10 --runs "$runs" --export-csv "$group.$r.csv" "${args[@]}" \
       >/dev/null 2>&1 || { echo "bench.sh: hyperfine failed in group $group" >&2; exit 1; }
   done
 }
@@ -145,14 +150,14 @@ peak_rss() {
   local r
   for r in 1 2 3 4 5; do
     eval "${prepare[$1]}"
-    /usr/bin/time -f %M -o rss.txt ${command[$1]} >/dev/null
+    detached /usr/bin/time -f %M -o rss.txt ${command[$1]} >/dev/null
     cat rss.txt
   done | sort -n | sed -n 3p
 }
 # syscalls NAME: "TOTAL call×count ..." from strace -f -c, most frequent first.
 syscalls() {
   eval "${prepare[$1]}"
-  strace -f -c -o calls.txt ${command[$1]} >/dev/null
+  detached strace -f -c -o calls.txt ${command[$1]} >/dev/null
   awk '$1 ~ /^[0-9.]+$/ && NF >= 5 && $NF != "total" {
          errors = (NF == 6) ? $5 : 0
          printf "%d\t%s×%d%s\n", $4, $NF, $4, errors ? " (" errors " failed)" : ""
