@@ -3,25 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "failure/error_messages.h"
-#include "failure/program_end.h"
+#include "tests/raised_error.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
-
-int RaisedError(const std::function<void()>& operation) {
-  try {
-    operation();
-  } catch (const FatalError& failure) {
-    return failure.number;
-  }
-  return 0;
-}
 
 // A text handed to the reader in chunks of at most `chunk` bytes, as a file or a pipe would.
 struct Feed {
@@ -55,6 +45,8 @@ struct LineCase {
   std::string bytes;
   Lines lines;  // empty: error 62 at the first line
 };
+
+void PrintTo(const LineCase& c, std::ostream* out) { *out << testing::PrintToString(c.bytes); }
 
 class LineRuleTest : public testing::TestWithParam<LineCase> {};
 
