@@ -102,7 +102,11 @@ TEST(AsciiToListTest, AMissingAsciiFileShowsTheNotFoundScreen) {
   const std::string directory = ScratchDirectory();
   const RunResult run = ConvertToList(directory);
   EXPECT_EQ(run.exit_status, 0);
-  EXPECT_NE(run.output.find("DIR.ASC not found"), std::string::npos) << run.output;
+  // Redirected screen text may be broken where it fills a row.
+  std::string text = run.output;
+  std::erase(text, '\r');
+  std::erase(text, '\n');
+  EXPECT_NE(text.find("DIR.ASC not found"), std::string::npos) << run.output;
   EXPECT_EQ(FatalMessage(run.output), "(no report)");
   EXPECT_FALSE(PathExists(directory + "/DIR.LST"));
 }

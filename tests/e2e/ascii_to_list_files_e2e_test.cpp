@@ -2,6 +2,8 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -95,6 +97,25 @@ TEST(ListFileAccessTest, AListFileOver2GiBGetsItsRecordsBehindTheLastOne) {
   close(fd);
   // The last old byte is still the hole's 00h.
   EXPECT_EQ(tail, std::string(1, '\0') + NumberedRecord(1) + NumberedRecord(2) + NumberedRecord(3));
+}
+
+TEST(ListFileAccessTest, ADiskThatFillsUpKeepsTheRecordsWrittenBeforeIt) {
+  const std::string directory = ScratchDirectory();
+  WriteFileBytes(directory + "/DIR.ASC", NumberedText(1, 3));
+  // A file size limit, with SIGXFSZ ignored, lets the third record's write store 58 bytes and
+  // fail on the rest with EFBIG; the child inherits both.
+  rlimit previous;
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
+  const sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
+  const rlimit limit{2 * kRecord + 58, previous.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  const RunResult run = ConvertToList(directory);
+  setrlimit(RLIMIT_FSIZE, &previous);
+  signal(SIGXFSZ, handler);
+  EXPECT_EQ(run.exit_status, 255);
+  EXPECT_EQ(FatalMessage(run.output), "Disk full") << run.output;
+  EXPECT_EQ(ReadFileBytes(directory + "/DIR.LST"),
+            NumberedRecord(1) + NumberedRecord(2) + NumberedRecord(3).substr(0, 58));
 }
 
 // Feeds DIR.ASC as a FIFO: one text for the counting pass, another for the reading pass.
