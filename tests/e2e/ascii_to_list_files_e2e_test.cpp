@@ -3,9 +3,9 @@
 #include <linux/fs.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
