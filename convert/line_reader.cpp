@@ -26,6 +26,20 @@ int PeekByte(TextInput& input) {
   return byte == kEndOfText ? kNoByte : byte;
 }
 
+// How many bytes from the next one on, within the chunk, are stored as they are: every byte
+// but 00h, LF, CR and 1Ah.
+size_t PlainRun(const TextInput& input) {
+  size_t end = input.next;
+  while (end < input.filled) {
+    const auto byte = static_cast<unsigned char>(input.chunk[end]);
+    if (byte <= kEndOfText && (byte == kNul || byte == kLf || byte == kCr || byte == kEndOfText)) {
+      break;
+    }
+    ++end;
+  }
+  return end - input.next;
+}
+
 }  // namespace
 
 bool TextAtEnd(TextInput& input) { return PeekByte(input) == kNoByte; }
@@ -36,6 +50,15 @@ std::string ReadTextLine(TextInput& input) {
   bool after_stored_lf = false;  // a dropped 00h in between breaks the pair
   try {
     for (int byte = PeekByte(input); byte != kNoByte; byte = PeekByte(input)) {
+      // A run of plain bytes is stored in one piece: byte by byte, reading the text cost
+      // several times as much as the rest of the conversion.
+      if (const size_t run = PlainRun(input); run > 0) {
+        if (run > kLongestLine - line.size()) RaiseError(kIllegalFunctionCall);
+        line.append(&input.chunk[input.next], run);
+        input.next += run;
+        after_stored_lf = false;
+        continue;
+      }
       ++input.next;
       if (byte == kNul) {
         after_stored_lf = false;
@@ -45,8 +68,8 @@ std::string ReadTextLine(TextInput& input) {
         if (PeekByte(input) == kLf) ++input.next;
         return line;
       }
-      // Checked before the byte is stored, so a line of any length costs no more memory than
-      // the longest valid one.
+      // Checked before a byte is stored (here and for a run), so a line of any length costs no
+      // more memory than the longest valid one.
       if (line.size() == kLongestLine) RaiseError(kIllegalFunctionCall);
       line.push_back(static_cast<char>(byte));
       after_stored_lf = byte == kLf;
