@@ -8,6 +8,7 @@
 #include <string>
 
 #include "convert/formats.h"
+#include "convert/line_reader.h"
 
 namespace {
 
@@ -25,6 +26,17 @@ ListRecord SampleRecord(int k) {
   std::copy(c.begin(), c.end(), record.TextC.begin());
   record.CodeByte = static_cast<uint8_t>(k % 256);
   return record;
+}
+
+// The text of count lines, each the line of a sample record and CR LF.
+std::string SampleText(int count) {
+  std::string text;
+  for (int k = 0; k < count; ++k) {
+    const AsciiLine line = RecordToLine(SampleRecord(k));
+    text.append(line.data(), line.size());
+    text += kLineEnd;
+  }
+  return text;
 }
 
 void BM_RecordToLine(benchmark::State& state) {
@@ -47,6 +59,43 @@ void BM_LineToRecord(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LineToRecord);
+
+// One pass of the reader over text, as the converter's counting pass makes it; returns the lines.
+int64_t ReadAllLines(const std::string& text) {
+  static TextInput input;  // 64 KiB: kept off the stack, and not cleared for every pass
+  size_t given = 0;
+  input.next = input.filled = 0;
+  input.data_ended = false;
+  input.refill = [&](std::span<char> into) {
+    const size_t n = std::min(into.size(), text.size() - given);
+    std::memcpy(into.data(), text.data() + given, n);
+    given += n;
+    return n;
+  };
+  int64_t lines = 0;
+  do {
+    benchmark::DoNotOptimize(ReadTextLine(input));
+    ++lines;
+  } while (!TextAtEnd(input));
+  return lines;
+}
+
+// The reader over texts of 1 to 661 lines: per line.
+void BM_ReadTextLines(benchmark::State& state) {
+  const std::string text = SampleText(static_cast<int>(state.range(0)));
+  int64_t lines = 0;
+  for (auto _ : state) lines += ReadAllLines(text);
+  state.SetItemsProcessed(lines);
+}
+BENCHMARK(BM_ReadTextLines)->Arg(1)->Arg(10)->Arg(100)->Arg(661);
+
+// One line of 1,024 to 32,766 characters: per character, so a flat figure means linear.
+void BM_ReadLongLine(benchmark::State& state) {
+  const std::string text = std::string(static_cast<size_t>(state.range(0)), 'A') + "\r\n";
+  for (auto _ : state) ReadAllLines(text);
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ReadLongLine)->Arg(1024)->Arg(8192)->Arg(int64_t{kLongestLine});
 
 }  // namespace
 
