@@ -1,5 +1,7 @@
 #include "convert/line_reader.h"
 
+#include <cstdint>
+#include <cstring>
 #include <new>
 
 #include "failure/error_messages.h"
@@ -30,6 +32,14 @@ int PeekByte(TextInput& input) {
 // but 00h, LF, CR and 1Ah.
 size_t PlainRun(const TextInput& input) {
   size_t end = input.next;
+  // Eight bytes at a time while none of them is below 1Bh, as no byte with a rule is; the test
+  // is the classic one for "a byte below n" in a word (exact for n up to 128).
+  constexpr uint64_t kEachByte = 0x0101010101010101;
+  constexpr uint64_t kHighBits = 0x8080808080808080;
+  for (uint64_t word; end + sizeof word <= input.filled; end += sizeof word) {
+    std::memcpy(&word, &input.chunk[end], sizeof word);
+    if (((word - kEachByte * (kEndOfText + 1)) & ~word & kHighBits) != 0) break;
+  }
   while (end < input.filled) {
     const auto byte = static_cast<unsigned char>(input.chunk[end]);
     if (byte <= kEndOfText && (byte == kNul || byte == kLf || byte == kCr || byte == kEndOfText)) {

@@ -104,6 +104,27 @@ TEST(LineReaderTest, StoresEveryByteButTheFourSpecialOnes) {
   EXPECT_EQ(ReadAllLines(feed), Lines{bytes});
 }
 
+TEST(LineReaderTest, FindsEachSpecialByteAtEveryPlaceInALongRun) {
+  // Runs of plain bytes are scanned several bytes at a time; a byte with a rule of its own, or
+  // a plain one just beside them in value, must count wherever in such a piece it stands.
+  constexpr size_t kRun = 19;
+  for (size_t at = 1; at + 1 < kRun; ++at) {  // bytes on both sides
+    const std::string before(at, 'x');
+    const std::string after(kRun - at - 1, 'x');
+    const auto lines = [&](char byte) {
+      Feed feed{.bytes = before + byte + after + "\r\n"};
+      return ReadAllLines(feed);
+    };
+    EXPECT_EQ(lines('\0'), Lines{before + after}) << at;
+    EXPECT_EQ(lines('\r'), (Lines{before, after})) << at;
+    EXPECT_EQ(lines('\n'), Lines{before + '\n' + after}) << at;
+    EXPECT_EQ(lines('\x1A'), Lines{before}) << at;
+    for (const char plain : {'\x01', '\x09', '\x19', '\x1B', ' ', '\x80', '\xFF'}) {
+      EXPECT_EQ(lines(plain), Lines{before + plain + after}) << at << " " << int{plain};
+    }
+  }
+}
+
 TEST(LineReaderTest, FailsWithInputPastEndOnceTheTextIsUsedUp) {
   Feed feed{.bytes = "A\r\n\x1A" "B\r\n"};
   TextInput input{.refill = FeedFrom(feed)};
