@@ -71,16 +71,18 @@ AsciiLine FitLine(std::string_view text) {
 }
 
 AsciiLine RecordToLine(const ListRecord& record) {
-  std::string text;
-  text.reserve(kLineSize + 2);
-  text += Text(record.TextA);
-  text += ',';
-  text += Text(record.TextB);
-  text += ',';
-  text += Text(record.TextC);
-  text += ',';
-  text += NumberText(record.CodeByte);
-  return FitLine(text);
+  // Built in place rather than joined and then cut: the joined text is 99 to 101 bytes, and the
+  // line keeps its first 99, so only the first character of the code's text ever lands.
+  static_assert(kTextAWidth + kTextBWidth + kTextCWidth + 4 == kLineSize);
+  AsciiLine line;
+  auto out = std::copy(record.TextA.begin(), record.TextA.end(), line.begin());
+  *out++ = ',';
+  out = std::copy(record.TextB.begin(), record.TextB.end(), out);
+  *out++ = ',';
+  out = std::copy(record.TextC.begin(), record.TextC.end(), out);
+  *out++ = ',';
+  *out = NumberText(record.CodeByte).front();
+  return line;
 }
 
 ListRecord LineToRecord(std::string_view text) {
