@@ -20,7 +20,8 @@ namespace {
 // only once the whole text has been read. The count is 64-bit so that no text can wrap it.
 int64_t CountTextLines() {
   OpenFile(AsciiFile, FileAccess::kRead);
-  TextInput input{.refill = ReadNext};
+  TextInput input;
+  input.refill = ReadNext;
   int64_t count = 0;
   do {
     ++count;
@@ -34,7 +35,8 @@ int64_t CountTextLines() {
 // with 62 in ReadTextLine.
 void ReadTextLines(LineTable& table, int64_t count) {
   OpenFile(AsciiFile, FileAccess::kRead);
-  TextInput input{.refill = ReadNext};
+  TextInput input;
+  input.refill = ReadNext;
   for (int64_t j = 1; j <= count; ++j) StoreLine(table, j, ReadTextLine(input));
   CloseFile();
 }

@@ -24,10 +24,17 @@ inline constexpr size_t kLongestLine = 32766;
 // has ended (the hook is then not called again).
 using RefillText = std::function<size_t(std::span<char> into)>;
 
+// The bytes of one chunk. Made, its bytes are left as they are: only bytes that a refill
+// delivered are ever looked at, and clearing 64 KiB for every pass cost more than reading a
+// short text.
+struct TextChunk : std::array<char, kTextChunkSize> {
+  TextChunk() {}
+};
+
 // The reading state of one pass over the text: a chunk of bytes and where the reader stands in it.
 struct TextInput {
   RefillText refill;
-  std::array<char, kTextChunkSize> chunk{};
+  TextChunk chunk{};
   size_t next = 0;    // the next unread byte of chunk
   size_t filled = 0;  // how many bytes of chunk hold data
   bool data_ended = false;
