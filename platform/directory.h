@@ -17,6 +17,20 @@ enum class PathKind {
   kOther,      // a file, a device, a FIFO: anything that is not a directory
 };
 
+// Directories held open by descriptor, so that a long name is walked once: looking each of its
+// components up by the whole path before it walks that path again for every component.
+// kCurrentDirectory stands for the current directory and is never closed.
+inline constexpr int kCurrentDirectory = -100;  // AT_FDCWD
+
+// The directory name within directory (symbolic links followed), held open for looking names
+// up in it; -1, with err set, when it cannot be.
+int OpenDirectoryAt(int directory, const std::string& name, int& err);
+void CloseDirectory(int directory);
+
+// As ListDirectory and EntryExists, for a name within an open directory.
+std::vector<std::string> ListDirectoryAt(int directory);
+bool EntryExistsAt(int directory, const std::string& name, int& err);
+
 // What path denotes, symbolic links followed.
 PathKind KindOf(const std::string& path);
 

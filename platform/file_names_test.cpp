@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/directory.h"
 #include "tests/e2e/run_program.h"
 
 namespace {
@@ -95,6 +96,31 @@ TEST_F(ResolverTest, LeavesWhatCannotBeLookedAtForTheOpen) {
   EXPECT_EQ(ResolveName(root + "/PLAIN/X/Y"), root + "/plain/X/Y");
   const std::string long_component(300, 'A');
   EXPECT_EQ(ResolveName(root + "/" + long_component + "/X"), root + "/" + long_component + "/X");
+}
+
+// How many descriptors the process has open.
+size_t OpenDescriptors() {
+  size_t count = 0;
+  for (const std::string& name : ListDirectory("/proc/self/fd")) count += !name.empty();
+  return count;
+}
+
+TEST_F(ResolverTest, WalksADeepNameOnceAndLeavesNoDirectoryOpen) {
+  // 300 levels, each found only without regard to case, and one that may not be looked at.
+  std::string deep = root;
+  std::string asked = root;
+  for (int level = 0; level < 300; ++level) {
+    deep += "/d";
+    asked += "/D";
+    ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+  }
+  WriteFileBytes(deep + "/dir.lst", "x");
+  const size_t before = OpenDescriptors();
+  EXPECT_EQ(ResolveName(asked + "/DIR.LST"), deep + "/dir.lst");
+  EXPECT_EQ(ResolveName(asked + "/NEW.ASC"), deep + "/NEW.ASC");
+  EXPECT_EQ(ResolveDirectory(asked + "/NODIR/"), std::nullopt);
+  EXPECT_EQ(ResolveName(asked + "/DIR.LST/X"), deep + "/dir.lst/X");
+  EXPECT_EQ(OpenDescriptors(), before);
 }
 
 TEST_F(ResolverTest, ResolvesARelativeNameFromTheCurrentDirectory) {
