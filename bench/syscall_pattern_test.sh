@@ -13,7 +13,8 @@ cd "$scratch"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 # trace MODE: runs the conversion under strace; the calls on the two files go to calls.txt.
 trace() {
-  strace -y -qq -s 0 -e trace=openat,read,pread64,write,pwrite64 -o trace.txt \
+  # A sanitizer build's leak check cannot run under ptrace.
+  ASAN_OPTIONS=detect_leaks=0 strace -y -qq -s 0 -e trace=openat,read,pread64,write,pwrite64 -o trace.txt \
     "$recflip" -C:"$1" -D:LIST.LST -A:TEXT.ASC >/dev/null
   grep -E '</[^>]*/(LIST\.LST|TEXT\.ASC)>|"(LIST\.LST|TEXT\.ASC)"' trace.txt >calls.txt || true
 }

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Measures recflip side by side with its baselines and prints one table.
 #
-#   tools/bench.sh            full run (about a minute)
-#   ROUNDS=3 RUNS=40 tools/bench.sh   quicker, noisier
+#   tools/bench.sh                    full run (about a minute)
+#   ROUNDS=5 RUNS=10 tools/bench.sh   quicker, noisier
 #
 # Builds the release preset, writes its own data (1, 10, 100 and 661 records) into a scratch
 # directory on tmpfs, and measures with public tools only: hyperfine (times), /usr/bin/time -v
@@ -14,8 +14,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
-rounds=${ROUNDS:-5}
-runs=${RUNS:-100}
+rounds=${ROUNDS:-11}
+runs=${RUNS:-20}
 
 # --- tools --------------------------------------------------------------------------------
 need=()
@@ -101,14 +101,20 @@ done
 for name in start cp floor1@661 floor2@661 line name; do check "$name"; done
 
 # --- times ------------------------------------------------------------------------------------
-# time_group GROUP NAME...: ROUNDS hyperfine calls, one CSV each, as GROUP.ROUND.csv.
+# time_group GROUP NAME...: ROUNDS hyperfine calls, one CSV each, as GROUP.ROUND.csv. Every
+# other round runs the commands in reverse order, so that none always runs first or last.
 time_group() {
-  local group=$1 r args
+  local group=$1 r i args names
   shift
+  names=("$@")
   for r in $(seq "$rounds"); do
     args=()
-    for name in "$@"; do args+=(--prepare "${prepare[$name]}" -n "$name" "${command[$name]}"); done
-    detached hyperfine -N --style none --warmup 10 --runs "$runs" --export-csv "$group.$r.csv" "${args[@]}" \
+    for i in "${!names[@]}"; do
+      name=${names[i]}
+      [ $((r % 2)) = 0 ] && name=${names[${#names[@]} - 1 - i]}
+      args+=(--prepare "${prepare[$name]}" -n "$name" "${command[$name]}")
+    done
+    detached hyperfine -N --style none --warmup 5 --runs "$runs" --export-csv "$group.$r.csv" "${args[@]}" \
       >/dev/null 2>&1 || { echo "bench.sh: hyperfine failed in group $group" >&2; exit 1; }
   done
 }
@@ -179,7 +185,7 @@ on_terminal() {
 }
 
 # --- in-process costs -----------------------------------------------------------------------
-[ -x "$build/bench/recflip_bench" ] && "$build/bench/recflip_bench" --benchmark_repetitions="$rounds" --benchmark_report_aggregates_only=true \
+[ -x "$build/bench/recflip_bench" ] && "$build/bench/recflip_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_min_time=0.1 --benchmark_format=csv 2>/dev/null | grep '_median"' >inprocess.csv || true
 touch inprocess.csv
 
@@ -237,7 +243,7 @@ for name in c1@661 c2@661 name; do
 done
 
 echo
-echo "In-process costs (Google Benchmark, median of $rounds repetitions)"
+echo "In-process costs (Google Benchmark, median of 5 repetitions)"
 printf '%-48s %12s %14s\n' case "ns per item" "items"
 awk -F, '{ gsub(/"/, "", $1); sub(/_median$/, "", $1); items = ($10 != "") ? $10 : "";
            n = split($1, part, "/"); per = (part[n] ~ /^[0-9]+$/) ? part[n] : 1;
