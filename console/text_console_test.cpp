@@ -344,11 +344,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.call.name); });
 
 TEST_F(TextConsoleTest, SetCursorRefusesEveryValueOutOfRange) {
-  for (const auto& [row, col, visible] :
-       {std::tuple<int16_t, int16_t, int16_t>{0, 1, 0}, {1, 0, 0}, {26, 1, 0}, {1, 81, 0},
-        {1, 1, 2}, {1, 1, -1}}) {
-    EXPECT_EQ(RaisedError([&] { SetCursor(row, col, visible); }), kIllegalFunctionCall)
-        << row << "," << col << "," << visible;
+  struct Values {
+    int16_t row, col, visible;
+  };
+  for (const Values v : {Values{0, 1, 0}, {1, 0, 0}, {26, 1, 0}, {1, 81, 0}, {1, 1, 2}, {1, 1, -1}}) {
+    EXPECT_EQ(RaisedError([&] { SetCursor(v.row, v.col, v.visible); }), kIllegalFunctionCall)
+        << v.row << "," << v.col << "," << v.visible;
   }
   ExpectCursor(1, 1);
   EXPECT_FALSE(Console.cursor_visible);

@@ -164,7 +164,8 @@ TEST_P(ControlBytesTest, ShowAsGlyphs) {
 
 INSTANTIATE_TEST_SUITE_P(Locales, ControlBytesTest,
                          testing::Values(std::pair{"C.UTF-8", "A←[2J¢♫☺Z"},
-                                         std::pair{"C", "A?[2J???Z"}));
+                                         std::pair{"C", "A?[2J???Z"}),
+                         [](const auto& info) { return info.index == 0 ? "Utf8" : "Ascii"; });
 
 TEST(TerminalTest, RunScreen) {
   if (!ConverterLanded(1)) GTEST_SKIP() << "the Dir.Lst to ASCII converter is a placeholder";
@@ -201,17 +202,22 @@ TEST_P(NotFoundTest, ReplacesTheRunScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Modes, NotFoundTest, testing::Values(1, 2));
 
-// Opens the FIFO for writing once the program has opened it for reading, and writes text.
-bool FeedFifo(const std::string& path, const std::string& text) {
+// Once the program has opened the FIFO at path for its first pass, puts a regular file holding
+// text in its place for the second pass, and then lets the first pass read text too. (Writing
+// the FIFO twice would race: a second writer that comes before the first pass has seen its end
+// keeps that pass open.)
+bool FeedTwoPasses(const std::string& path, const std::string& text) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   int fd;
   while ((fd = open(path.c_str(), O_WRONLY | O_NONBLOCK)) < 0) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  WriteFileBytes(path + ".second", text);
+  const bool replaced = rename((path + ".second").c_str(), path.c_str()) == 0;
   const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   close(fd);
-  return written;
+  return replaced && written;
 }
 
 TEST(TerminalTest, TheProgressLineBlinksWhileTheConversionRuns) {
@@ -223,8 +229,7 @@ TEST(TerminalTest, TheProgressLineBlinksWhileTheConversionRuns) {
   EXPECT_EQ(terminal.Capture(true)[5], std::string("   ") + kBlink + "Converting DATA.ASC  ─►  OUT.LST");
   EXPECT_FALSE(terminal.Cursor().visible);
   const std::string line = std::string(99, 'x') + "\r\n";
-  ASSERT_TRUE(FeedFifo(directory + "/DATA.ASC", line));  // the counting pass
-  ASSERT_TRUE(FeedFifo(directory + "/DATA.ASC", line));  // the reading pass
+  ASSERT_TRUE(FeedTwoPasses(directory + "/DATA.ASC", line));
   ASSERT_EQ(terminal.AwaitExit(), 0);
   EXPECT_EQ(terminal.Capture()[7], "Conversion complete!");
   EXPECT_FALSE(HasEscape(terminal.Capture(true)));
