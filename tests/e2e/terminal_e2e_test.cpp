@@ -56,6 +56,19 @@ TEST(TerminalTest, UsageScreenWithoutUtf8UsesAsciiStandIns) {
   EXPECT_EQ(terminal.Capture(), ShownRows(UsageRows(), false));
 }
 
+TEST(TerminalTest, ASmallerTerminalShowsWhatFitsAndNeverScrolls) {
+  TmuxTerminal terminal({.rows = 12, .columns = 40});
+  ASSERT_EQ(terminal.AwaitExit(), 0);
+  std::vector<std::string> visible = UsageRows();  // one byte per cell: cut at column 40
+  visible.resize(12);
+  for (std::string& row : visible) {
+    row = row.substr(0, 40);
+    row.erase(row.find_last_not_of(' ') + 1);  // as the capture trims them
+  }
+  EXPECT_EQ(terminal.Capture(), ShownRows(visible));
+  EXPECT_EQ(terminal.Cursor(), (TerminalCursor{12, 32, true}));
+}
+
 TEST(TerminalTest, RedirectedOutputStillClearsTheTerminal) {
   const std::string directory = ScratchDirectory();
   TmuxTerminal terminal({.directory = directory, .output = directory + "/OUT",

@@ -17,11 +17,12 @@ namespace {
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
 constexpr std::chrono::milliseconds kPatience = std::chrono::seconds(10);
 
-// The wrapper's arguments: directory, input, output, text before, gate, then the program's argv.
-constexpr const char* kWrapper = R"sh(dir=$1 in=$2 out=$3 before=$4 gate=$5; shift 5
+// The wrapper's arguments: directory, input, output, text before, gate, size ("rows columns"),
+// then the program's argv.
+constexpr const char* kWrapper = R"sh(dir=$1 in=$2 out=$3 before=$4 gate=$5 size=$6; shift 6
 cd "$dir" || exit 126
 i=0
-while [ "$(stty size)" != "25 80" ] && [ $i -lt 500 ]; do sleep 0.01; i=$((i+1)); done
+while [ "$(stty size)" != "$size" ] && [ $i -lt 500 ]; do sleep 0.01; i=$((i+1)); done
 printf '%s' "$before"
 if [ -n "$gate" ]; then tmux wait-for "$gate"; fi
 if [ -n "$in" ]; then exec 3<"$in"; else exec 3<&0; fi
@@ -82,10 +83,12 @@ std::string Chomp(std::string text) {
 
 TmuxTerminal::TmuxTerminal(const TerminalRun& run) : server_(UniqueServerName()) {
   unsetenv("TMUX");  // never the user's server
-  std::vector<std::string> command = {"new-session", "-d", "-x", "80", "-y", "25", "-s", "t",
+  const std::string rows = std::to_string(run.rows), columns = std::to_string(run.columns);
+  std::vector<std::string> command = {"new-session", "-d", "-x", columns, "-y", rows, "-s", "t",
                                       "-e", "LANG=" + run.lang, "/bin/sh", "-c", kWrapper, "sh",
                                       run.directory, run.input, run.output, run.before,
-                                      run.gated ? "go" : "", RecflipBinary()};
+                                      run.gated ? "go" : "", rows + " " + columns,
+                                      RecflipBinary()};
   command.insert(command.end(), run.args.begin(), run.args.end());
   command.insert(command.end(), {";", "set", "-g", "window-size", "manual", ";", "set", "-g",
                                  "status", "off"});

@@ -1,7 +1,8 @@
 // The built recflip in a real terminal: a private tmux server with one 80 x 25 pane, for tests
 // that read back what the user sees (text, attributes, cursor) and press keys.
 //
-// The program runs under a small shell wrapper that waits until the pane has its size, runs it
+// The pane is 80 x 25 unless a test asks for another size. The program runs under a small shell
+// wrapper that waits until the pane has its size, runs it
 // with the redirections asked for, and then puts its exit status in the pane title and keeps the
 // pane alive: a dead pane's exit status and cursor cannot be trusted.
 #pragma once
@@ -19,6 +20,8 @@ struct TerminalRun {
   std::string before = "";  // printed on the terminal before the program starts
   std::string lang = "C.UTF-8";
   bool gated = false;  // the program starts only at Start(), so keys can be typed ahead
+  int rows = 25;
+  int columns = 80;
 };
 
 struct TerminalCursor {
@@ -37,7 +40,7 @@ class TmuxTerminal {
 
   // The program's exit status, once it has exited; nullopt when it has not within patience.
   std::optional<int> AwaitExit(std::chrono::milliseconds patience = std::chrono::seconds(10));
-  // The 25 rows of the pane, trailing blanks trimmed; with SGR sequences when attributes is set.
+  // The rows of the pane, trailing blanks trimmed; with SGR sequences when attributes is set.
   std::vector<std::string> Capture(bool attributes = false);
   // Polls the screen (bounded) until a row holds text; false when it never did.
   bool AwaitText(const std::string& text);
@@ -57,6 +60,5 @@ class TmuxTerminal {
   std::string socket_;
 };
 
-// The captured rows that the program would show for a screen given from row 1: the rows in
-// order, blank rows to 25.
+// A whole screen of 25 rows from its first rows: blank rows to 25.
 std::vector<std::string> ScreenOf(std::vector<std::string> rows);
