@@ -70,7 +70,8 @@ void DrawRow(std::string& out, TerminalView& view, Glyphs& glyphs, const TextCon
 }  // namespace
 
 std::string SgrParameters(uint8_t attribute) {
-  // The PC palette's colour numbers in ECMA-48 order (black, blue, green, cyan, red, ...).
+  // The ECMA-48 colour of each PC palette colour 0-7 (black, blue, green, cyan, red, magenta,
+  // brown, light grey).
   static constexpr int kSgrColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
   const int foreground = attribute & 0x0F;
   const int background = (attribute >> 4) & 0x07;
