@@ -1,6 +1,7 @@
 #include "console/display.h"
 
 #include <string>
+#include <utility>
 
 #include "console/renderer.h"
 #include "console/text_console.h"
