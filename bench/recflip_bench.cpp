@@ -1,5 +1,5 @@
 // In-process costs of the program's inner steps, per item: a record turned into its line, a line
-// turned into its record, the line reader over a text, and the console's rendering of a screen.
+// turned into its record, the line reader over a text, and the run screen drawn on a terminal.
 // The /N cases grow one input to show that the cost per item stays flat.
 #include <benchmark/benchmark.h>
 
@@ -7,6 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "console/renderer.h"
+#include "console/screens.h"
+#include "console/text_console.h"
 #include "convert/formats.h"
 #include "convert/line_reader.h"
 
@@ -96,6 +99,40 @@ void BM_ReadLongLine(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_ReadLongLine)->Arg(1024)->Arg(8192)->Arg(int64_t{kLongestLine});
+
+
+// The run screen as a conversion shows it: the banner and the blinking progress line drawn on a
+// blank terminal, then the steady line and the completion line drawn over them. Per screen.
+std::string RunScreen(std::string_view source, std::string_view target) {
+  Console = TextConsole{};
+  TerminalView view;
+  const auto utf8 = +[] { return true; };
+  ShowBanner();
+  ShowProgress(source, target, true);
+  std::string bytes = RenderChanges(Console, view, {25, 80}, utf8);
+  ShowProgress(source, target, false);
+  ShowCompletion();
+  bytes += RenderChanges(Console, view, {25, 80}, utf8);
+  return bytes;
+}
+
+void BM_RenderRunScreen(benchmark::State& state) {
+  size_t bytes = 0;
+  for (auto _ : state) bytes = RunScreen("WORK.LST", "WORK.ASC").size();
+  state.SetItemsProcessed(state.iterations());
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_RenderRunScreen);
+
+// Both names of 1,000 to 4,000 bytes: the progress line fills and scrolls the screen many
+// times over. Per byte of the progress line, so a flat figure means linear.
+void BM_RenderLongProgressLine(benchmark::State& state) {
+  const std::string name(static_cast<size_t>(state.range(0)), 'N');
+  const size_t line = ProgressLine(name, name).size();
+  for (auto _ : state) benchmark::DoNotOptimize(RunScreen(name, name));
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(line));
+}
+BENCHMARK(BM_RenderLongProgressLine)->Arg(1000)->Arg(2000)->Arg(4000);
 
 }  // namespace
 
