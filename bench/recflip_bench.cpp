@@ -117,10 +117,8 @@ std::string RunScreen(std::string_view source, std::string_view target) {
 }
 
 void BM_RenderRunScreen(benchmark::State& state) {
-  size_t bytes = 0;
-  for (auto _ : state) bytes = RunScreen("WORK.LST", "WORK.ASC").size();
+  for (auto _ : state) benchmark::DoNotOptimize(RunScreen("WORK.LST", "WORK.ASC"));
   state.SetItemsProcessed(state.iterations());
-  state.counters["bytes"] = static_cast<double>(bytes);
 }
 BENCHMARK(BM_RenderRunScreen);
 

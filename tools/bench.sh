@@ -66,6 +66,14 @@ mkdir -p "$deep"
 cp BASE1.LST "${deep}LIST.LST"
 longlist=${deep}LIST.LST
 longascii=${deep}LIST.ASC
+# Names of about 1,000 and 4,000 bytes made of one-letter directories: a cost per directory
+# that grew with the path before it would show as 16 times the extra cost for 4 times the name.
+for size in 1000 4000; do
+  many=$(printf 'A/%.0s' $(seq $(( (size - 8) / 2 ))))
+  mkdir -p "$many"
+  cp BASE1.LST "${many}LIST.LST"
+  declare "many$size=$many"
+done
 
 # Every measured run is in a session of its own, with no controlling terminal: with standard
 # output redirected, recflip would otherwise draw its screen on the terminal of whoever runs
@@ -86,6 +94,12 @@ for n in 1 10 100 661; do
 done
 add line "recflip -C:2, one line of 32,766 characters" BASE1.LST "./recflip -C:2 -D:WORK.LST -A:LONG.ASC"
 add name "recflip -C:1, both names 4,000 bytes" BASE1.LST "./recflip -C:1 -D:$longlist -A:$longascii"
+for size in 1000 4000; do
+  many=many$size
+  many=${!many}
+  add "many$size" "recflip -C:1, names of $(( ${#many} + 8 )) bytes, $(( ${#many} / 2 )) directories" \
+    BASE1.LST "./recflip -C:1 -D:${many}LIST.LST -A:${many}LIST.ASC"
+done
 
 # Every command must work before it is timed: -C:1 must give the generator's text byte for
 # byte, and -C:2 must leave exactly E + N records.
@@ -98,7 +112,7 @@ for n in 1 661; do
   check "floor2@$n"; check "c2@$n"
   [ "$(stat -c %s WORK.LST)" = $(( 2 * n * 96 )) ] || { echo "bench.sh: -C:2 size wrong" >&2; exit 1; }
 done
-for name in start cp floor1@661 floor2@661 line name; do check "$name"; done
+for name in start cp floor1@661 floor2@661 line name many1000 many4000; do check "$name"; done
 
 # --- times ------------------------------------------------------------------------------------
 # time_group GROUP NAME...: ROUNDS hyperfine calls, one CSV each, as GROUP.ROUND.csv. Every
@@ -121,7 +135,7 @@ time_group() {
 time_group main start cp floor1@661 c1@661 floor2@661 c2@661
 time_group growth floor1@1 c1@1 floor2@1 c2@1 floor1@10 c1@10 floor2@10 c2@10 \
   floor1@100 c1@100 floor2@100 c2@100
-time_group quadratic c1@1 c2@1 line name
+time_group quadratic c1@1 c2@1 line name many1000 many4000
 
 # medians.txt: NAME MEDIAN_SECONDS RATIO, the ratio against the row named by partner() in the
 # same round.
@@ -129,7 +143,7 @@ awk -F, '
   function partner(n) {
     if (n ~ /^c[12]@/) return "floor" substr(n, 2)
     if (n == "line") return "c2@1"
-    if (n == "name") return "c1@1"
+    if (n == "name" || n ~ /^many/) return "c1@1"
     return ""
   }
   function median(list,   a, k, i, j, t) {
@@ -226,11 +240,13 @@ printf '%-32s' "recflip -C:2, x floor"
 for n in 1 10 100 661; do printf ' %9s' "$(ratio "c2@$n")"; done; echo
 
 echo
-echo "Nothing quadratic: whole runs against the same conversion of one short record"
-printf '%-48s %10s %14s\n' command "median ms" "x 1-record run"
-for name in line name; do
-  printf '%-48s %10s %14s\n' "${label[$name]}" "$(ms "$name")" "$(ratio "$name")"
+echo "Nothing quadratic: whole runs against the same conversion with short names"
+printf '%-60s %10s %14s\n' command "median ms" "x 1-record run"
+for name in line name many1000 many4000; do
+  printf '%-60s %10s %14s\n' "${label[$name]}" "$(ms "$name")" "$(ratio "$name")"
 done
+growth=$(awk -v a="$(ms c1@1)" -v b="$(ms many1000)" -v c="$(ms many4000)" 'BEGIN { printf "%.1f", (c - a) / (b - a) }')
+echo "Extra cost of the 4,000-byte names over the 1,000-byte ones: $growth x (4 is linear, 16 quadratic)"
 
 echo
 echo "On an 80 x 25 terminal (script, LANG=C.UTF-8): what the run sends to it"
@@ -269,4 +285,7 @@ for kind in 1 2; do
     "$(ms c$kind@661) - $(ms floor$kind@661) <= $(ms c$kind@1) - $(ms floor$kind@1) + 0.15 * $(ms floor$kind@661)"
 done
 verdict "a 32,766-character line costs at most 1.5 x a 1-record run ($(ratio line))" "$(ratio line) <= 1.5"
-verdict "4,000-byte names cost at most 1.5 x a 1-record run ($(ratio name))" "$(ratio name) <= 1.5"
+verdict "4,000-byte names in 20 directories cost at most 1.5 x a 1-record run ($(ratio name))" \
+  "$(ratio name) <= 1.5"
+verdict "names' cost linear in their length: 4 times the name, at most 6 times the extra ($growth)" \
+  "$growth <= 6"
