@@ -1,6 +1,7 @@
 #include "convert/ascii_to_list.h"
 
 #include <cstdint>
+#include <string>
 
 #include "app/options.h"
 #include "console/screens.h"
@@ -22,10 +23,11 @@ int64_t CountTextLines() {
   OpenFile(AsciiFile, FileAccess::kRead);
   TextInput input;
   input.refill = ReadNext;
+  std::string line;
   int64_t count = 0;
   do {
     ++count;
-    ReadTextLine(input);
+    ReadTextLine(input, line);
   } while (!TextAtEnd(input));
   CloseFile();
   return count;
@@ -37,7 +39,11 @@ void ReadTextLines(LineTable& table, int64_t count) {
   OpenFile(AsciiFile, FileAccess::kRead);
   TextInput input;
   input.refill = ReadNext;
-  for (int64_t j = 1; j <= count; ++j) StoreLine(table, j, ReadTextLine(input));
+  std::string line;
+  for (int64_t j = 1; j <= count; ++j) {
+    ReadTextLine(input, line);
+    StoreLine(table, j, line);
+  }
   CloseFile();
 }
 

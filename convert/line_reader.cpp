@@ -55,8 +55,14 @@ size_t PlainRun(const TextInput& input) {
 bool TextAtEnd(TextInput& input) { return PeekByte(input) == kNoByte; }
 
 std::string ReadTextLine(TextInput& input) {
-  if (TextAtEnd(input)) RaiseError(kInputPastEndOfFile);
   std::string line;
+  ReadTextLine(input, line);
+  return line;
+}
+
+void ReadTextLine(TextInput& input, std::string& line) {
+  if (TextAtEnd(input)) RaiseError(kInputPastEndOfFile);
+  line.clear();
   bool after_stored_lf = false;  // a dropped 00h in between breaks the pair
   try {
     for (int byte = PeekByte(input); byte != kNoByte; byte = PeekByte(input)) {
@@ -76,7 +82,7 @@ std::string ReadTextLine(TextInput& input) {
       }
       if (byte == kCr && !after_stored_lf) {
         if (PeekByte(input) == kLf) ++input.next;
-        return line;
+        return;
       }
       // Checked before a byte is stored (here and for a run), so a line of any length costs no
       // more memory than the longest valid one.
@@ -87,5 +93,4 @@ std::string ReadTextLine(TextInput& input) {
   } catch (const std::bad_alloc&) {
     RaiseError(kOutOfStringSpace);
   }
-  return line;
 }

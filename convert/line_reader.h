@@ -49,3 +49,6 @@ bool TextAtEnd(TextInput& input);
 // characters (the rest of it is never read), and 14 "Out of string space" when memory for the
 // line runs out.
 std::string ReadTextLine(TextInput& input);
+// The same into line, whose memory serves again: a pass that reads every line into one string
+// allocates once, not once a line.
+void ReadTextLine(TextInput& input, std::string& line);
