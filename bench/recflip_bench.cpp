@@ -75,9 +75,11 @@ int64_t ReadAllLines(const std::string& text) {
     given += n;
     return n;
   };
+  std::string line;
   int64_t lines = 0;
   do {
-    benchmark::DoNotOptimize(ReadTextLine(input));
+    ReadTextLine(input, line);  // as the converter reads
+    benchmark::DoNotOptimize(line);
     ++lines;
   } while (!TextAtEnd(input));
   return lines;
