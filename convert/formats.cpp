@@ -18,20 +18,16 @@ void GetField(const RecordBytes& bytes, size_t offset, std::array<char, N>& fiel
   std::copy_n(bytes.begin() + static_cast<ptrdiff_t>(offset), N, field.begin());
 }
 
-std::string_view Text(std::span<const char> field) { return {field.data(), field.size()}; }
-
-std::string_view TrimBlanks(std::string_view text) {
-  while (!text.empty() && text.back() == kBlank) text.remove_suffix(1);
-  while (!text.empty() && text.front() == kBlank) text.remove_prefix(1);
-  return text;
-}
-
-// The text of a line's columns, trimmed, left-aligned in field and blank-filled.
+// The text of a line's columns, trimmed, left-aligned in field and blank-filled. The columns are
+// copied whole and only their leading blanks moved out: trailing blanks are the fill already,
+// so a text that starts in its first column costs no more than the copy.
 template <size_t N>
 void SetTextFromColumns(std::array<char, N>& field, const AsciiLine& line, size_t column) {
-  const std::string_view text = TrimBlanks(Text(std::span(line).subspan(column, N)));
-  field.fill(kBlank);
-  std::copy(text.begin(), text.end(), field.begin());
+  std::copy_n(line.begin() + static_cast<ptrdiff_t>(column), N, field.begin());
+  const auto text = std::find_if(field.begin(), field.end(), [](char c) { return c != kBlank; });
+  if (text != field.begin()) {
+    std::fill(std::copy(text, field.end(), field.begin()), field.end(), kBlank);
+  }
 }
 
 }  // namespace
@@ -65,8 +61,8 @@ int64_t ExistingRecords(int64_t size) {
 
 AsciiLine FitLine(std::string_view text) {
   AsciiLine line;
-  line.fill(kBlank);
-  std::copy_n(text.begin(), std::min(text.size(), kLineSize), line.begin());
+  const auto end = std::copy_n(text.begin(), std::min(text.size(), kLineSize), line.begin());
+  std::fill(end, line.end(), kBlank);
   return line;
 }
 
