@@ -1,5 +1,5 @@
 // The I/O floor of an ASCII-to-Dir.Lst conversion: the system calls that conversion must make
-// and nothing else. The text read twice (open, read to its end in 64 KiB pieces as the
+// and nothing else. The text read twice (open, read to its end in 16 KiB pieces as the
 // program's line reader does, close), then the list file opened for reading and writing
 // (created when absent), fstat, one 96-byte pwrite per line behind its existing records, close.
 // Usage: io_floor_ascii_to_list TEXT LIST
@@ -9,7 +9,7 @@
 
 // Room for any text of 661 lines of 101 bytes.
 static char text[128 * 1024];
-enum { kPiece = 64 * 1024 };
+enum { kPiece = 16 * 1024 };
 
 static size_t ReadWhole(const char* name) {
   const int fd = OpenOrDie(name, O_RDONLY);

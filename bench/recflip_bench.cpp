@@ -65,7 +65,7 @@ BENCHMARK(BM_LineToRecord);
 
 // One pass of the reader over text, as the converter's counting pass makes it; returns the lines.
 int64_t ReadAllLines(const std::string& text) {
-  static TextInput input;  // 64 KiB: kept off the stack, and not cleared for every pass
+  static TextInput input;  // made once, not for every pass
   size_t given = 0;
   input.next = input.filled = 0;
   input.data_ended = false;

@@ -17,7 +17,9 @@
 #include <span>
 #include <string>
 
-inline constexpr size_t kTextChunkSize = 65536;
+// 16 KiB: each page of a chunk costs a page fault when it is first filled, several times what
+// one more read costs, and a smaller chunk makes more reads than it saves faults.
+inline constexpr size_t kTextChunkSize = 16384;
 inline constexpr size_t kLongestLine = 32766;
 
 // Fills the front of into with the next bytes of the file and returns how many; 0 once its data
@@ -25,8 +27,8 @@ inline constexpr size_t kLongestLine = 32766;
 using RefillText = std::function<size_t(std::span<char> into)>;
 
 // The bytes of one chunk. Made, its bytes are left as they are: only bytes that a refill
-// delivered are ever looked at, and clearing 64 KiB for every pass cost more than reading a
-// short text.
+// delivered are ever looked at, and clearing the whole chunk for every pass cost more than
+// reading a short text.
 struct TextChunk : std::array<char, kTextChunkSize> {
   TextChunk() {}
 };
