@@ -1,5 +1,6 @@
 #include "convert/line_table.h"
 
+#include <algorithm>
 #include <new>
 
 #include "failure/error_messages.h"
@@ -20,7 +21,9 @@ LineTable CreateLineTable(int64_t count) {
   if (count < 1 || count > kMaxLines) RaiseError(kSubscriptOutOfRange);
   LineTable table;
   try {
-    table.slots.assign(static_cast<size_t>(count), FitLine(""));
+    TableRow blank{.line = FitLine(""), .end = {}};
+    std::copy(kLineEnd.begin(), kLineEnd.end(), blank.end.begin());
+    table.slots.assign(static_cast<size_t>(count), blank);
   } catch (const std::bad_alloc&) {
     RaiseError(kOutOfMemory);
   }
@@ -28,11 +31,15 @@ LineTable CreateLineTable(int64_t count) {
 }
 
 void StoreLine(LineTable& table, int64_t slot, std::string_view text) {
-  table.slots[SlotIndex(table, slot)] = FitLine(text);
+  table.slots[SlotIndex(table, slot)].line = FitLine(text);
 }
 
 const AsciiLine& FetchLine(const LineTable& table, int64_t slot) {
-  return table.slots[SlotIndex(table, slot)];
+  return table.slots[SlotIndex(table, slot)].line;
+}
+
+std::string_view TableText(const LineTable& table) {
+  return {reinterpret_cast<const char*>(table.slots.data()), table.slots.size() * sizeof(TableRow)};
 }
 
 void ReleaseLineTable(LineTable& table) {

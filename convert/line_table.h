@@ -2,6 +2,7 @@
 // slots 1 to N of 99 bytes each, 1 <= N <= 661 (the table had to fit one block of 64 KiB).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -10,8 +11,16 @@
 
 inline constexpr int64_t kMaxLines = 661;
 
+// A slot as the ASCII file holds it: its 99 bytes and CR LF, so that the table's memory is the
+// whole text of the file, to be written from where it lies.
+struct TableRow {
+  AsciiLine line;
+  std::array<char, kLineEnd.size()> end;
+};
+static_assert(sizeof(TableRow) == kLineSize + kLineEnd.size());
+
 struct LineTable {
-  std::vector<AsciiLine> slots;
+  std::vector<TableRow> slots;
 };
 
 // A table of count blank slots. Any count below 1 or above 661 raises 9 before anything is
@@ -24,5 +33,8 @@ void StoreLine(LineTable& table, int64_t slot, std::string_view text);
 
 // All 99 bytes of slot (from 1); a slot outside the table raises 9.
 const AsciiLine& FetchLine(const LineTable& table, int64_t slot);
+
+// Every slot, each followed by CR LF: the text of the ASCII file.
+std::string_view TableText(const LineTable& table);
 
 void ReleaseLineTable(LineTable& table);

@@ -40,6 +40,12 @@ TEST(LineTableTest, StoresCutOrBlankFilledAndFetchesAll99Bytes) {
   EXPECT_EQ(Slot(table, 3), std::string("\0\r\n\x1A", 4) + std::string(95, ' '));
 }
 
+TEST(LineTableTest, ItsTextIsEverySlotWithCrLf) {
+  LineTable table = CreateLineTable(2);
+  StoreLine(table, 2, "B");
+  EXPECT_EQ(TableText(table), std::string(99, ' ') + "\r\nB" + std::string(98, ' ') + "\r\n");
+}
+
 TEST(LineTableTest, ASlotOutsideTheTableIsOutOfRange) {
   LineTable table = CreateLineTable(2);
   for (const int64_t slot : {int64_t{0}, int64_t{3}, int64_t{-1}}) {

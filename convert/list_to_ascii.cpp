@@ -23,12 +23,9 @@ void ListToAscii() {
   }
   CloseFile();
 
+  // The table holds each line with its CR LF, so its memory is the text, written in one piece.
   OpenFile(AsciiFile, FileAccess::kWriteText);
-  for (int64_t i = 1; i <= count; ++i) {
-    const AsciiLine& line = FetchLine(lines, i);
-    WriteBuffered({line.data(), line.size()});
-    WriteBuffered(kLineEnd);
-  }
+  WriteWholeText(TableText(lines));
   CloseFile();
   ReleaseLineTable(lines);
 }

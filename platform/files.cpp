@@ -76,14 +76,19 @@ int ForgetFile() {
   return 0;
 }
 
-// Writes the text buffer out; on a failure the file is closed with what was written.
-void FlushText() {
-  const int err = WriteFully(TextBuffer, Current.buffered, std::nullopt);
-  Current.buffered = 0;
+// Writes text out; on a failure the file is closed with what was written.
+void WriteOut(const char* bytes, size_t size) {
+  const int err = WriteFully(bytes, size, std::nullopt);
   if (err != 0) {
     ForgetFile();
     RaiseFileError(err, FileOperation::kWriting);
   }
+}
+
+void FlushText() {
+  const size_t size = Current.buffered;
+  Current.buffered = 0;
+  WriteOut(TextBuffer, size);
 }
 
 }  // namespace
@@ -139,6 +144,11 @@ void WriteBuffered(std::string_view bytes) {
     Current.buffered += n;
     bytes.remove_prefix(n);
   }
+}
+
+void WriteWholeText(std::string_view bytes) {
+  if (Current.buffered > 0) FlushText();
+  WriteOut(bytes.data(), bytes.size());
 }
 
 void WriteAt(int64_t offset, std::string_view bytes) {

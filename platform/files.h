@@ -36,6 +36,10 @@ size_t ReadNext(std::span<char> into);
 // the file is closed.
 void WriteBuffered(std::string_view bytes);
 
+// Writes the open text file's whole text at once, from where it lies (nothing may be waiting in
+// the buffer): a text held in one piece is not copied into the buffer first.
+void WriteWholeText(std::string_view bytes);
+
 // Writes bytes at offset, also past the end of the file.
 void WriteAt(int64_t offset, std::string_view bytes);
 

@@ -76,6 +76,15 @@ TEST_F(FilesTest, WritesTextLongerThanTheBuffer) {
   EXPECT_EQ(ReadFileBytes(root + "/NEW.ASC"), data);  // created under the name as given
 }
 
+TEST_F(FilesTest, WritesAWholeTextAtOnceBehindWhatIsBuffered) {
+  OpenFile(root + "/WHOLE.ASC", FileAccess::kWriteText);
+  WriteBuffered("first\r\n");
+  WriteWholeText(Bytes(70000));
+  EXPECT_EQ(ReadFileBytes(root + "/WHOLE.ASC"), "first\r\n" + Bytes(70000));
+  CloseFile();
+  EXPECT_EQ(ReadFileBytes(root + "/WHOLE.ASC"), "first\r\n" + Bytes(70000));
+}
+
 TEST_F(FilesTest, AFullDiskClosesTheFileAndRaisesDiskFull) {
   OpenFile("/dev/full", FileAccess::kWriteText);
   WriteBuffered("line\r\n");
@@ -84,6 +93,10 @@ TEST_F(FilesTest, AFullDiskClosesTheFileAndRaisesDiskFull) {
 
   OpenFile("/dev/full", FileAccess::kWriteText);
   EXPECT_EQ(RaisedError([] { WriteBuffered(std::string(300000, 'x')); }), kDiskFull);
+  EXPECT_EQ(RaisedError(CloseAllFiles), 0);
+
+  OpenFile("/dev/full", FileAccess::kWriteText);
+  EXPECT_EQ(RaisedError([] { WriteWholeText("line\r\n"); }), kDiskFull);
   EXPECT_EQ(RaisedError(CloseAllFiles), 0);
 }
 
