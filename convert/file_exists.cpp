@@ -42,9 +42,15 @@ int16_t FileExists(std::string_view name) {
   if (name.size() >= kLongestName) return 0;
   const size_t slash = name.rfind('/');
   const size_t last = slash == std::string_view::npos ? 0 : slash + 1;
+  const std::string_view pattern = name.substr(last);
+  // A name without wildcards that denotes a file as it is spelt needs no search: its own entry
+  // is a match. One lookup instead of reading the whole directory.
+  if (pattern.find_first_of("*?") == std::string_view::npos &&
+      KindOf(std::string(name)) == PathKind::kOther) {
+    return -1;
+  }
   const std::optional<std::string> directory = ResolveDirectory(name.substr(0, last));
   if (!directory) return 0;
-  const std::string_view pattern = name.substr(last);
   for (const std::string& entry : ListDirectory(*directory)) {
     if (WildcardMatch(pattern, entry) && KindOf(*directory + entry) == PathKind::kOther) {
       return -1;
