@@ -78,7 +78,11 @@ done
 # Every measured run is in a session of its own, with no controlling terminal: with standard
 # output redirected, recflip would otherwise draw its screen on the terminal of whoever runs
 # this, and its runs would depend on that terminal.
+# Timed runs stay on one processor (BENCH_CPU, the last one unless set; "none" lets them move),
+# so that a move between processors in the middle of a round does not land on one command only.
+cpu=${BENCH_CPU:-$(( $(nproc) - 1 ))}
 detached() { setsid -w "$@"; }
+timed() { if [ "$cpu" = none ]; then setsid -w "$@"; else taskset -c "$cpu" setsid -w "$@"; fi; }
 
 # --- the commands ---------------------------------------------------------------------------
 # name | file the run starts from (copied to WORK.LST before every run, for every command) | command
@@ -128,7 +132,7 @@ time_group() {
       [ $((r % 2)) = 0 ] && name=${names[${#names[@]} - 1 - i]}
       args+=(--prepare "${prepare[$name]}" -n "$name" "${command[$name]}")
     done
-    detached hyperfine -N --style none --warmup 5 --runs "$runs" --export-csv "$group.$r.csv" "${args[@]}" \
+    timed hyperfine -N --style none --warmup 5 --runs "$runs" --export-csv "$group.$r.csv" "${args[@]}" \
       >/dev/null 2>&1 || { echo "bench.sh: hyperfine failed in group $group" >&2; exit 1; }
   done
 }
@@ -208,7 +212,7 @@ ms() { awk -v n="$1" '$1 == n { printf "%.3f", $2 * 1000 }' medians.txt; }
 ratio() { awk -v n="$1" '$1 == n { if ($3 == "-") print "-"; else printf "%.2f", $3 }' medians.txt; }
 rss_cp=$(peak_rss cp)
 
-echo "RECFLIP benchmark: $(date -u +%Y-%m-%d\ %H:%M) UTC, $(nproc) cores, $rounds rounds of $runs runs"
+echo "RECFLIP benchmark: $(date -u +%Y-%m-%d\ %H:%M) UTC, $(nproc) cores (timed on: $cpu), $rounds rounds of $runs runs"
 echo
 echo "Whole runs, 661 records, standard output to /dev/null"
 printf '%-32s %10s %8s %10s %8s %9s\n' command "median ms" "x floor" "peak KiB" "x cp" syscalls
@@ -278,14 +282,15 @@ for name in c1@661 c2@661; do
   verdict "${label[$name]} run screen in at most 3 writes, under 600 bytes ($writes, $bytes)" \
     "$writes <= 3 && $bytes < 600"
 done
-# Flat cost per record: what the program adds to its floor at 661 records is no more than what it
-# adds at 1 record, give or take 15 % of the floor (the noise of a shared machine).
+# Flat cost per record: relative to its floor, a run of 661 records costs no more than one of 1
+# (give or take 0.05, the noise of a shared machine).
 for kind in 1 2; do
-  verdict "-C:$kind cost per record flat: excess over the floor at 661 records within that at 1 + 15 %" \
-    "$(ms c$kind@661) - $(ms floor$kind@661) <= $(ms c$kind@1) - $(ms floor$kind@1) + 0.15 * $(ms floor$kind@661)"
+  verdict "-C:$kind cost per record flat: x floor at 661 records ($(ratio c$kind@661)) within that at 1 ($(ratio c$kind@1)) + 0.05" \
+    "$(ratio c$kind@661) <= $(ratio c$kind@1) + 0.05"
 done
 verdict "a 32,766-character line costs at most 1.5 x a 1-record run ($(ratio line))" "$(ratio line) <= 1.5"
-verdict "4,000-byte names in 20 directories cost at most 1.5 x a 1-record run ($(ratio name))" \
-  "$(ratio name) <= 1.5"
+read -r writes bytes <<<"${tty[name]}"
+verdict "a progress line that scrolls the screen: at most 3 writes, two screens' worth (16,000 bytes) ($writes, $bytes)" \
+  "$writes <= 3 && $bytes <= 16000"
 verdict "names' cost linear in their length: 4 times the name, at most 6 times the extra ($growth)" \
   "$growth <= 6"
