@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# Runs every test binary under valgrind's memcheck: builds the valgrind preset (g++, Debug, no
+# sanitizers, build/valgrind), then runs each *_test binary in shards side by side. The program
+# that the end-to-end tests start is checked too (--trace-children=yes); programs outside the
+# build tree that a test starts (tmux, the shell) are not traced.
+#
+#   tools/valgrind.sh                 every test binary
+#   tools/valgrind.sh app_test ...    only these
+#
+# Fails on any test failure and on any memcheck finding: an invalid read or write, a use of an
+# uninitialised value, a bad free, or a definite, indirect or possible leak. valgrind's reports
+# go to build/valgrind/memcheck/, one log per process; the script shows the logs that hold
+# findings, and the tail of a failing shard's test output.
+# tools/valgrind.supp lists the few reports from outside the program that are not counted.
+# Needs valgrind (Debian package valgrind).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake --preset valgrind >/dev/null
+cmake --build --preset valgrind
+
+out=build/valgrind
+logs=$out/memcheck
+rm -rf "$logs"
+mkdir -p "$logs"
+
+if [ $# -gt 0 ]; then
+  binaries=()
+  for name in "$@"; do binaries+=("$(find "$out" -name "$name" -type f -executable | head -n 1)"); done
+else
+  mapfile -t binaries < <(find "$out" -name '*_test' -type f -executable -not -path '*/CMakeFiles/*' | sort)
+fi
+
+shards=${VALGRIND_SHARDS:-$(nproc)}
+export RECFLIP_BINARY=$PWD/$out/recflip RECFLIP_SOURCE_DIR=$PWD
+memcheck=(valgrind --tool=memcheck --error-exitcode=99 --leak-check=full
+          --show-leak-kinds=definite,indirect,possible --errors-for-leak-kinds=definite,indirect,possible
+          --track-origins=yes --trace-children=yes --trace-children-skip='/usr/*,/bin/*,/sbin/*'
+          --suppressions="$PWD/tools/valgrind.supp" --log-file="$PWD/$logs/%p.log")
+
+start=$SECONDS
+pids=()
+runs=()
+for binary in "${binaries[@]}"; do
+  [ -x "$binary" ] || { echo "no test binary ${binary:-named}" >&2; exit 2; }
+  for ((shard = 0; shard < shards; shard++)); do
+    run=$logs/$(basename "$binary").$shard.out
+    GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$shard "${memcheck[@]}" "$binary" >"$run" 2>&1 &
+    pids+=($!)
+    runs+=("$run")
+  done
+done
+
+failed=0
+for i in "${!pids[@]}"; do
+  if ! wait "${pids[$i]}"; then
+    failed=1
+    echo "FAILED: ${runs[$i]}"
+    tail -n 30 "${runs[$i]}" | sed 's/^/    /'
+  fi
+done
+for log in "$logs"/*.log; do
+  if ! grep -q 'ERROR SUMMARY: 0 errors' "$log"; then
+    failed=1
+    echo "memcheck finding: $log"
+    sed 's/^/    /' "$log"
+  fi
+done
+
+processes=$(find "$logs" -name '*.log' | wc -l)
+tests=$(cat "$logs"/*.out | grep -c '^\[       OK \]' || true)
+echo "valgrind: ${#binaries[@]} test binaries, $tests tests passed, $processes processes checked," \
+     "$((SECONDS - start)) s; $([ $failed = 0 ] && echo 'no finding' || echo 'FAILED')"
+exit $failed
