@@ -1,7 +1,34 @@
-// Placeholder until the Dir.Lst to ASCII conversion lands.
 #include "convert/list_to_ascii.h"
 
-#include "failure/error_messages.h"
-#include "failure/program_end.h"
+#include "app/options.h"
+#include "console/screens.h"
+#include "convert/file_exists.h"
+#include "convert/formats.h"
+#include "convert/line_table.h"
+#include "convert/record_file.h"
+#include "platform/files.h"
 
-void ListToAscii() { RaiseError(kDeviceIoError); }
+void ListToAscii() {
+  if (FileExists(ListFile) == 0) ShowNotFound(ListFile);
+
+  // Every record is read and the list file closed before the ASCII file is opened, so both
+  // names may denote the same file.
+  OpenFile(ListFile, FileAccess::kRead);
+  const int64_t count = ExistingRecords(OpenFileSize());
+  LineTable lines = CreateLineTable(count);
+  for (int64_t i = 1; i <= count; ++i) {
+    ReadRecord(i);
+    const AsciiLine line = RecordToLine(RecordBuffer);
+    StoreLine(lines, i, {line.data(), line.size()});
+  }
+  CloseFile();
+
+  OpenFile(AsciiFile, FileAccess::kWriteText);
+  for (int64_t i = 1; i <= count; ++i) {
+    const AsciiLine& line = FetchLine(lines, i);
+    WriteBuffered({line.data(), line.size()});
+    WriteBuffered(kLineEnd);
+  }
+  CloseFile();
+  ReleaseLineTable(lines);
+}

@@ -1,14 +1,157 @@
-// Placeholder until the file layer lands.
 #include "platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
 
 #include "failure/error_messages.h"
 #include "failure/program_end.h"
+#include "platform/file_errors.h"
+#include "platform/file_names.h"
 
-void OpenFile(const std::string&, FileAccess) { RaiseError(kDeviceIoError); }
-int64_t OpenFileSize() { return 0; }
-size_t ReadAt(int64_t, std::span<char>) { return 0; }
-size_t ReadNext(std::span<char>) { return 0; }
-void WriteBuffered(std::string_view) {}
-void WriteAt(int64_t, std::string_view) {}
-void CloseFile() {}
-void CloseAllFiles() {}
+namespace {
+
+// Big enough for the longest text the program writes (661 lines of 101 bytes), so that a text
+// file goes out in one write when it is closed.
+constexpr size_t kTextBufferSize = 128 * 1024;
+
+struct OpenFileState {
+  int fd = -1;
+  FileAccess access = FileAccess::kRead;
+  bool read_only = false;  // a kRecords file that may not be written
+  size_t buffered = 0;     // bytes of a kWriteText file waiting in TextBuffer
+};
+
+OpenFileState Current;
+char TextBuffer[kTextBufferSize];
+
+int OpenRetrying(const std::string& path, int flags) {
+  for (;;) {
+    const int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EINTR) return fd;
+  }
+}
+
+// Writes every byte; 0 when done, else the errno of the failure.
+int WriteFully(const char* bytes, size_t size, std::optional<int64_t> offset) {
+  while (size > 0) {
+    const ssize_t n = offset ? pwrite(Current.fd, bytes, size, *offset)
+                             : write(Current.fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return errno;
+    if (n == 0) return ENOSPC;  // nothing taken: no room
+    bytes += n;
+    size -= static_cast<size_t>(n);
+    if (offset) *offset += n;
+  }
+  return 0;
+}
+
+size_t ReadFully(std::span<char> into, std::optional<int64_t> offset) {
+  size_t total = 0;
+  while (total < into.size()) {
+    char* at = into.data() + total;
+    const size_t wanted = into.size() - total;
+    const ssize_t n = offset ? pread(Current.fd, at, wanted, *offset + static_cast<int64_t>(total))
+                             : read(Current.fd, at, wanted);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) RaiseFileError(errno, FileOperation::kReading);
+    if (n == 0) break;
+    total += static_cast<size_t>(n);
+  }
+  return total;
+}
+
+// Closes the open file and forgets it, buffered bytes dropped; the errno of a failed close, or 0.
+int ForgetFile() {
+  const int fd = Current.fd;
+  Current = OpenFileState{};
+  // Linux releases the descriptor even when close is interrupted, so it is never retried.
+  if (close(fd) != 0 && errno != EINTR) return errno;
+  return 0;
+}
+
+// Writes the text buffer out; on a failure the file is closed with what was written.
+void FlushText() {
+  const int err = WriteFully(TextBuffer, Current.buffered, std::nullopt);
+  Current.buffered = 0;
+  if (err != 0) {
+    ForgetFile();
+    RaiseFileError(err, FileOperation::kWriting);
+  }
+}
+
+}  // namespace
+
+void OpenFile(const std::string& name, FileAccess access) {
+  CloseFile();  // one file at a time
+  if (IsBadFileName(name)) RaiseError(kBadFileName);
+  const std::optional<std::string> path = ResolveName(name);
+  if (!path) RaiseError(kPathNotFound);
+
+  int fd = -1;
+  bool read_only = false;
+  switch (access) {
+    case FileAccess::kRead:
+      fd = OpenRetrying(*path, O_RDONLY);
+      if (fd < 0) RaiseFileError(errno, FileOperation::kOpenForReading);
+      break;
+    case FileAccess::kWriteText:
+      fd = OpenRetrying(*path, O_WRONLY | O_CREAT | O_TRUNC);
+      if (fd < 0) RaiseFileError(errno, FileOperation::kOpenForCreating);
+      break;
+    case FileAccess::kRecords:
+      fd = OpenRetrying(*path, O_RDWR | O_CREAT);
+      if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+        // An existing file that may not be written can still be read; a new one that may not
+        // be created is refused here.
+        const int refusal = errno;
+        fd = OpenRetrying(*path, O_RDONLY);
+        if (fd < 0) RaiseFileError(refusal, FileOperation::kOpenForCreating);
+        read_only = true;
+      }
+      if (fd < 0) RaiseFileError(errno, FileOperation::kOpenForCreating);
+      break;
+  }
+  Current = OpenFileState{.fd = fd, .access = access, .read_only = read_only, .buffered = 0};
+}
+
+int64_t OpenFileSize() {
+  struct stat info;
+  if (fstat(Current.fd, &info) != 0) RaiseFileError(errno, FileOperation::kReading);
+  return info.st_size;
+}
+
+size_t ReadAt(int64_t offset, std::span<char> into) { return ReadFully(into, offset); }
+
+size_t ReadNext(std::span<char> into) { return ReadFully(into, std::nullopt); }
+
+void WriteBuffered(std::string_view bytes) {
+  while (!bytes.empty()) {
+    if (Current.buffered == kTextBufferSize) FlushText();
+    const size_t n = std::min(bytes.size(), kTextBufferSize - Current.buffered);
+    std::memcpy(TextBuffer + Current.buffered, bytes.data(), n);
+    Current.buffered += n;
+    bytes.remove_prefix(n);
+  }
+}
+
+void WriteAt(int64_t offset, std::string_view bytes) {
+  if (Current.read_only) RaiseFileError(EACCES, FileOperation::kWriting);
+  const int err = WriteFully(bytes.data(), bytes.size(), offset);
+  if (err != 0) RaiseFileError(err, FileOperation::kWriting);
+}
+
+void CloseFile() {
+  if (Current.fd < 0) return;
+  if (Current.buffered > 0) FlushText();
+  const int err = ForgetFile();
+  if (err != 0) RaiseFileError(err, FileOperation::kWriting);
+}
+
+void CloseAllFiles() { CloseFile(); }

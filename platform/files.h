@@ -18,6 +18,8 @@ enum class FileAccess {
                // when writing an existing file is refused (the first write then fails with 75)
 };
 
+// Opens name for access; a file still open is closed first. A name that IsBadFileName refuses
+// raises 64, one whose directory cannot be found 76.
 void OpenFile(const std::string& name, FileAccess access);
 
 // The size in bytes of the open file.

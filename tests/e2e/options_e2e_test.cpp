@@ -41,6 +41,10 @@ struct RunCase {
   std::string progress;  // the progress line that the run shows
 };
 
+void PrintTo(const RunCase& run, std::ostream* out) {
+  for (const std::string& arg : run.args) *out << '[' << arg << "] ";
+}
+
 class ConversionRunTest : public testing::TestWithParam<RunCase> {};
 
 TEST_P(ConversionRunTest, StartsTheConversionNamedByTheOptions) {

@@ -1,0 +1,41 @@
+#include "convert/line_table.h"
+
+#include <new>
+
+#include "failure/error_messages.h"
+#include "failure/program_end.h"
+
+namespace {
+
+size_t SlotIndex(const LineTable& table, int64_t slot) {
+  if (slot < 1 || slot > static_cast<int64_t>(table.slots.size())) {
+    RaiseError(kSubscriptOutOfRange);
+  }
+  return static_cast<size_t>(slot - 1);
+}
+
+}  // namespace
+
+LineTable CreateLineTable(int64_t count) {
+  if (count < 1 || count > kMaxLines) RaiseError(kSubscriptOutOfRange);
+  LineTable table;
+  try {
+    table.slots.assign(static_cast<size_t>(count), FitLine(""));
+  } catch (const std::bad_alloc&) {
+    RaiseError(kOutOfMemory);
+  }
+  return table;
+}
+
+void StoreLine(LineTable& table, int64_t slot, std::string_view text) {
+  table.slots[SlotIndex(table, slot)] = FitLine(text);
+}
+
+const AsciiLine& FetchLine(const LineTable& table, int64_t slot) {
+  return table.slots[SlotIndex(table, slot)];
+}
+
+void ReleaseLineTable(LineTable& table) {
+  table.slots.clear();
+  table.slots.shrink_to_fit();
+}

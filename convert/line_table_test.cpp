@@ -1,0 +1,51 @@
+#include "convert/line_table.h"
+
+#include <gtest/gtest.h>
+
+#include "failure/error_messages.h"
+#include "tests/raised_error.h"
+
+namespace {
+
+std::string Slot(const LineTable& table, int64_t slot) {
+  const AsciiLine& line = FetchLine(table, slot);
+  return {line.data(), line.size()};
+}
+
+TEST(LineTableTest, HoldsOneTo661Slots) {
+  for (const int64_t count : {int64_t{1}, int64_t{2}, int64_t{661}}) {
+    LineTable table = CreateLineTable(count);
+    EXPECT_EQ(table.slots.size(), static_cast<size_t>(count));
+    EXPECT_EQ(Slot(table, count), std::string(99, ' '));
+    ReleaseLineTable(table);
+    EXPECT_TRUE(table.slots.empty());
+  }
+}
+
+TEST(LineTableTest, RefusesAnyOtherCountAsAWhole) {
+  // Only the whole 64-bit value counts: 65536 + 1 or 2^32 + 1 are not 1.
+  for (const int64_t count : {int64_t{0}, int64_t{-1}, int64_t{662}, int64_t{65537},
+                              (int64_t{1} << 32) + 1, INT64_MIN, INT64_MAX}) {
+    EXPECT_EQ(RaisedError([&] { CreateLineTable(count); }), kSubscriptOutOfRange) << count;
+  }
+}
+
+TEST(LineTableTest, StoresCutOrBlankFilledAndFetchesAll99Bytes) {
+  LineTable table = CreateLineTable(3);
+  StoreLine(table, 1, "short  ");
+  StoreLine(table, 2, std::string(99, 'x') + "yz");
+  StoreLine(table, 3, std::string("\0\r\n\x1A", 4));
+  EXPECT_EQ(Slot(table, 1), "short" + std::string(94, ' '));
+  EXPECT_EQ(Slot(table, 2), std::string(99, 'x'));
+  EXPECT_EQ(Slot(table, 3), std::string("\0\r\n\x1A", 4) + std::string(95, ' '));
+}
+
+TEST(LineTableTest, ASlotOutsideTheTableIsOutOfRange) {
+  LineTable table = CreateLineTable(2);
+  for (const int64_t slot : {int64_t{0}, int64_t{3}, int64_t{-1}}) {
+    EXPECT_EQ(RaisedError([&] { StoreLine(table, slot, "x"); }), kSubscriptOutOfRange);
+    EXPECT_EQ(RaisedError([&] { FetchLine(table, slot); }), kSubscriptOutOfRange);
+  }
+}
+
+}  // namespace

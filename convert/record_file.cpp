@@ -1,0 +1,21 @@
+#include "convert/record_file.h"
+
+#include "convert/formats.h"
+#include "platform/files.h"
+
+namespace {
+
+int64_t RecordOffset(int64_t number) { return (number - 1) * static_cast<int64_t>(kRecordSize); }
+
+}  // namespace
+
+void ReadRecord(int64_t number) {
+  RecordBytes bytes{};  // what the file does not hold stays 00h
+  ReadAt(RecordOffset(number), bytes);
+  RecordBuffer = DecodeRecord(bytes);
+}
+
+void WriteRecord(int64_t number) {
+  const RecordBytes bytes = EncodeRecord(RecordBuffer);
+  WriteAt(RecordOffset(number), {bytes.data(), bytes.size()});
+}

@@ -1,0 +1,65 @@
+#include "convert/record_file.h"
+
+#include <gtest/gtest.h>
+
+#include "convert/formats.h"
+#include "platform/files.h"
+#include "tests/e2e/run_program.h"
+
+namespace {
+
+std::string BufferBytes() {
+  const RecordBytes bytes = EncodeRecord(RecordBuffer);
+  return {bytes.data(), bytes.size()};
+}
+
+std::string Bytes(size_t count, int seed) {
+  std::string bytes(count, '\0');
+  for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>(i * 13 + seed);
+  return bytes;
+}
+
+class RecordFileTest : public testing::Test {
+ protected:
+  void SetUp() override { root = ScratchDirectory(); }
+  void TearDown() override { CloseAllFiles(); }
+  std::string root;
+};
+
+TEST_F(RecordFileTest, ReadsRecordsCompletingAShortOneWithZeros) {
+  const std::string data = Bytes(96 + 49, 1);
+  WriteFileBytes(root + "/d.lst", data);
+  OpenFile(root + "/d.lst", FileAccess::kRead);
+  ReadRecord(2);
+  EXPECT_EQ(BufferBytes(), data.substr(96) + std::string(47, '\0'));
+  ReadRecord(1);
+  EXPECT_EQ(BufferBytes(), data.substr(0, 96));
+  ReadRecord(3);  // past the end: no error
+  EXPECT_EQ(BufferBytes(), std::string(96, '\0'));
+}
+
+TEST_F(RecordFileTest, A49ByteListGivesALineOfItsBytesAndZeros) {
+  const std::string data(49, 'q');
+  WriteFileBytes(root + "/d.lst", data);
+  OpenFile(root + "/d.lst", FileAccess::kRead);
+  ReadRecord(1);
+  const AsciiLine line = RecordToLine(RecordBuffer);
+  EXPECT_EQ(std::string(line.data(), line.size()),
+            std::string(30, 'q') + "," + std::string(19, 'q') + std::string(11, '\0') + "," +
+                std::string(35, '\0') + ",0");
+}
+
+TEST_F(RecordFileTest, WritesRecordsAtTheirPlaceAlsoPastTheEnd) {
+  OpenFile(root + "/NEW.LST", FileAccess::kRecords);
+  RecordBuffer = DecodeRecord(EncodeRecord(LineToRecord("A")));
+  const std::string first = BufferBytes();
+  WriteRecord(3);
+  RecordBuffer.CodeByte = 7;
+  WriteRecord(1);
+  CloseFile();
+  std::string second = first;
+  second[95] = 7;
+  EXPECT_EQ(ReadFileBytes(root + "/NEW.LST"), second + std::string(96, '\0') + first);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "platform/file_errors.h"
+
+#include <cerrno>
+
+#include "failure/error_messages.h"
+#include "failure/program_end.h"
+
+int FileErrorNumber(int err, FileOperation operation) {
+  const bool opening = operation == FileOperation::kOpenForReading ||
+                       operation == FileOperation::kOpenForCreating;
+  const bool creating = operation == FileOperation::kOpenForCreating;
+  switch (err) {
+    case ENOENT:
+      // A missing directory of the name is found while the name is resolved; what is missing
+      // here is the file itself, or, when it was to be created, its directory.
+      return operation == FileOperation::kOpenForReading ? kFileNotFound : kPathNotFound;
+    case ENOTDIR:
+    case ELOOP:
+      return kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+      return kPathFileAccessError;
+    case EROFS:
+    case ETXTBSY:
+      return kPermissionDenied;
+    case EAGAIN:  // a lock, when it comes from an open
+      return opening ? kPermissionDenied : kDeviceIoError;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyFiles;
+    case ENOSPC:
+    case EDQUOT:
+      if (creating) return kTooManyFiles;  // no room for the new directory entry
+      return operation == FileOperation::kWriting ? kDiskFull : kDeviceIoError;
+    case EMLINK:
+      return creating ? kTooManyFiles : kDeviceIoError;
+    case EFBIG:
+      return operation == FileOperation::kWriting ? kDiskFull : kDeviceIoError;
+    case ENAMETOOLONG:
+      return kBadFileName;
+    case ENXIO:
+    case ENODEV:
+      return kDeviceUnavailable;
+    case ENOMEDIUM:
+      return kDiskNotReady;
+    case EMEDIUMTYPE:
+      return kDiskMediaError;
+    case ETIMEDOUT:
+      return kDeviceTimeout;
+    case ENOMEM:
+      return kOutOfMemory;
+    default:
+      return kDeviceIoError;
+  }
+}
+
+void RaiseFileError(int err, FileOperation operation, const char* file, unsigned line) {
+  RaiseError(FileErrorNumber(err, operation), file, line);
+}

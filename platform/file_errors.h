@@ -1,0 +1,19 @@
+// What a failed file operation of the system means to the user: errno turned into the program's
+// error number. This is the only place where that mapping is made.
+#pragma once
+
+enum class FileOperation {
+  kOpenForReading,   // the file must exist
+  kOpenForCreating,  // the file is created when it does not exist
+  kReading,
+  kWriting,          // writing, and closing a file that was written
+  kSearching,        // looking names up and listing directories
+};
+
+// The error number for errno err met during operation.
+int FileErrorNumber(int err, FileOperation operation);
+
+// Raises the error number of err met during operation, located at the caller.
+[[noreturn]] void RaiseFileError(int err, FileOperation operation,
+                                 const char* file = __builtin_FILE(),
+                                 unsigned line = __builtin_LINE());

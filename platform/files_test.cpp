@@ -1,0 +1,194 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <functional>
+
+#include "failure/error_messages.h"
+#include "tests/e2e/run_program.h"
+#include "tests/raised_error.h"
+
+namespace {
+
+// Runs fn as an ordinary user, so that file permissions hold also when the tests run as root,
+// and ends the process with the error number that fn raised.
+[[noreturn]] void ExitWithErrorAsUser(const std::function<void()>& fn) {
+  if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(200);
+  _exit(RaisedError(fn));
+}
+
+std::string Bytes(size_t count) {
+  std::string bytes(count, '\0');
+  for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+  return bytes;
+}
+
+class FilesTest : public testing::Test {
+ protected:
+  void SetUp() override { root = ScratchDirectory(); }
+  void TearDown() override { CloseAllFiles(); }
+  std::string root;
+};
+
+TEST_F(FilesTest, ReadsAtAnyOffsetAndInOrder) {
+  const std::string data = Bytes(200);
+  WriteFileBytes(root + "/data.lst", data);
+  OpenFile(root + "/DATA.LST", FileAccess::kRead);
+  EXPECT_EQ(OpenFileSize(), 200);
+
+  char record[96];
+  EXPECT_EQ(ReadAt(96, record), 96u);
+  EXPECT_EQ(std::string(record, 96), data.substr(96, 96));
+  EXPECT_EQ(ReadAt(192, record), 8u);
+  EXPECT_EQ(std::string(record, 8), data.substr(192));
+  EXPECT_EQ(ReadAt(200, record), 0u);
+  EXPECT_EQ(ReadAt(int64_t{1} << 40, record), 0u);
+
+  std::string read;
+  char chunk[64];
+  for (size_t n; (n = ReadNext(chunk)) > 0;) read.append(chunk, n);
+  EXPECT_EQ(read, data);
+  EXPECT_EQ(ReadNext(chunk), 0u);
+  CloseFile();
+}
+
+TEST_F(FilesTest, WritesTextThroughTheBufferAndEmptiesAnOldFile) {
+  WriteFileBytes(root + "/out.asc", std::string(100000, 'x'));
+  OpenFile(root + "/OUT.ASC", FileAccess::kWriteText);
+  const std::string line = Bytes(99) + "\r\n";
+  for (int i = 0; i < 661; ++i) WriteBuffered(line);
+  // The largest text of the program waits in the buffer until the file is closed.
+  EXPECT_EQ(ReadFileBytes(root + "/out.asc"), "");
+  CloseFile();
+  std::string expected;
+  for (int i = 0; i < 661; ++i) expected += line;
+  EXPECT_EQ(ReadFileBytes(root + "/out.asc"), expected);
+  EXPECT_FALSE(PathExists(root + "/OUT.ASC"));
+}
+
+TEST_F(FilesTest, WritesTextLongerThanTheBuffer) {
+  const std::string data = Bytes(300000);
+  OpenFile(root + "/NEW.ASC", FileAccess::kWriteText);
+  for (size_t at = 0; at < data.size(); at += 1000) WriteBuffered(data.substr(at, 1000));
+  CloseFile();
+  EXPECT_EQ(ReadFileBytes(root + "/NEW.ASC"), data);  // created under the name as given
+}
+
+TEST_F(FilesTest, AFullDiskClosesTheFileAndRaisesDiskFull) {
+  OpenFile("/dev/full", FileAccess::kWriteText);
+  WriteBuffered("line\r\n");
+  EXPECT_EQ(RaisedError(CloseFile), kDiskFull);
+  EXPECT_EQ(RaisedError(CloseAllFiles), 0);  // forgotten: the ends do not raise it again
+
+  OpenFile("/dev/full", FileAccess::kWriteText);
+  EXPECT_EQ(RaisedError([] { WriteBuffered(std::string(300000, 'x')); }), kDiskFull);
+  EXPECT_EQ(RaisedError(CloseAllFiles), 0);
+}
+
+TEST_F(FilesTest, WritesRecordsAtSixtyFourBitOffsets) {
+  OpenFile(root + "/NEW.LST", FileAccess::kRecords);
+  EXPECT_EQ(OpenFileSize(), 0);
+  const std::string record = Bytes(96);
+  WriteAt(96, record);  // past the end: the gap reads as 00h
+  const int64_t far = (int64_t{5} << 30) + 48;  // beyond any 32-bit size
+  WriteAt(far, record);
+  EXPECT_EQ(OpenFileSize(), far + 96);
+  char into[96];
+  EXPECT_EQ(ReadAt(0, into), 96u);
+  EXPECT_EQ(std::string(into, 96), std::string(96, '\0'));
+  EXPECT_EQ(ReadAt(far, into), 96u);
+  EXPECT_EQ(std::string(into, 96), record);
+  CloseFile();
+
+  OpenFile(root + "/new.lst", FileAccess::kRecords);  // an existing file keeps its bytes
+  EXPECT_EQ(OpenFileSize(), far + 96);
+  CloseFile();
+  unlink((root + "/NEW.LST").c_str());
+}
+
+TEST_F(FilesTest, OpensOneFileAtATime) {
+  WriteFileBytes(root + "/a", "aaaa");
+  WriteFileBytes(root + "/b", "bb");
+  OpenFile(root + "/a", FileAccess::kRead);
+  OpenFile(root + "/b", FileAccess::kRead);
+  EXPECT_EQ(OpenFileSize(), 2);
+}
+
+struct OpenCase {
+  const char* what;
+  std::string name;  // below the scratch directory
+  FileAccess access;
+  int error_number;
+};
+
+void PrintTo(const OpenCase& c, std::ostream* os) { *os << c.what << " " << c.error_number; }
+
+class OpenFailureTest : public testing::TestWithParam<OpenCase> {};
+
+TEST_P(OpenFailureTest, RaisesTheErrorOfTheSituation) {
+  const std::string root = ScratchDirectory();
+  mkdir((root + "/sub").c_str(), 0755);
+  WriteFileBytes(root + "/file", "x");
+  WriteFileBytes(root + "/any.lst", "x");
+  EXPECT_EQ(RaisedError([&] { OpenFile(root + "/" + GetParam().name, GetParam().access); }),
+            GetParam().error_number)
+      << GetParam().what;
+  EXPECT_EQ(RaisedError(CloseAllFiles), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Situations, OpenFailureTest,
+    testing::Values(
+        OpenCase{"missing file", "NONE.LST", FileAccess::kRead, kFileNotFound},
+        OpenCase{"missing directory", "NODIR/X.LST", FileAccess::kRead, kPathNotFound},
+        OpenCase{"missing directory", "NODIR/X.ASC", FileAccess::kWriteText, kPathNotFound},
+        OpenCase{"missing directory", "SUB/NODIR/X", FileAccess::kRecords, kPathNotFound},
+        OpenCase{"file as directory", "FILE/X.ASC", FileAccess::kWriteText, kPathNotFound},
+        OpenCase{"file as directory", "FILE/X.LST", FileAccess::kRead, kPathNotFound},
+        OpenCase{"directory", "SUB", FileAccess::kWriteText, kPathFileAccessError},
+        OpenCase{"directory", "SUB", FileAccess::kRecords, kPathFileAccessError},
+        OpenCase{"wildcard", "*.LST", FileAccess::kRead, kBadFileName},
+        OpenCase{"reserved character", "A+B.ASC", FileAccess::kWriteText, kBadFileName},
+        OpenCase{"name too long", std::string(300, 'N'), FileAccess::kWriteText, kBadFileName},
+        OpenCase{"path too long", "SUB/" + std::string(5000, '/') + "X", FileAccess::kRead,
+                 kBadFileName}));
+
+TEST_F(FilesTest, ReadingADirectoryIsRefused) {
+  OpenFile(root, FileAccess::kRead);
+  char into[96];
+  EXPECT_EQ(RaisedError([&] { ReadAt(0, into); }), kPathFileAccessError);
+}
+
+class PermissionTest : public FilesTest {
+ protected:
+  void SetUp() override {
+    FilesTest::SetUp();
+    chmod(root.c_str(), 0777);
+    WriteFileBytes(root + "/read.only", Bytes(96));
+    chmod((root + "/read.only").c_str(), 0444);
+    mkdir((root + "/locked").c_str(), 0555);
+  }
+};
+
+TEST_F(PermissionTest, AReadOnlyListFileIsReadAndItsFirstWriteRefused) {
+  EXPECT_EXIT(ExitWithErrorAsUser([&] {
+                OpenFile(root + "/READ.ONLY", FileAccess::kRecords);
+                char into[96];
+                if (ReadAt(0, into) != 96 || std::string(into, 96) != Bytes(96)) _exit(201);
+                WriteAt(96, Bytes(96));
+              }),
+              testing::ExitedWithCode(kPathFileAccessError), "");
+}
+
+TEST_F(PermissionTest, AFileThatMayNotBeWrittenOrCreatedIsRefused) {
+  EXPECT_EXIT(ExitWithErrorAsUser([&] { OpenFile(root + "/read.only", FileAccess::kWriteText); }),
+              testing::ExitedWithCode(kPathFileAccessError), "");
+  EXPECT_EXIT(ExitWithErrorAsUser([&] { OpenFile(root + "/locked/NEW", FileAccess::kRecords); }),
+              testing::ExitedWithCode(kPathFileAccessError), "");
+  EXPECT_EXIT(ExitWithErrorAsUser([&] { OpenFile(root + "/locked/NEW", FileAccess::kWriteText); }),
+              testing::ExitedWithCode(kPathFileAccessError), "");
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# `cmake --install` puts exactly the program and its manual page under the prefix, both into a
+# plain prefix and into a prefix under DESTDIR, and the installed program runs.
+# Usage: install_test.sh CMAKE BUILD_DIR PAGE
+source "$(dirname "$0")/lib.sh"
+cmake=$1 build=$2 page=$3
+
+check_tree() {  # $1: the directory the prefix ended up as
+  local expected=$'bin/recflip\nshare/man/man1/recflip.1'
+  [ "$(files_under "$1")" = "$expected" ] ||
+    fail "installed files under $1 are"$'\n'"$(files_under "$1")"$'\n'"expected"$'\n'"$expected"
+  cmp -s "$1/share/man/man1/recflip.1" "$page" || fail "the installed manual page differs from $page"
+  check_usage_screen "$1/bin/recflip"
+}
+
+"$cmake" --install "$build" --prefix "$scratch/prefix" >"$scratch/install.log" 2>&1 ||
+  fail "cmake --install --prefix failed:"$'\n'"$(cat "$scratch/install.log")"
+check_tree "$scratch/prefix"
+
+DESTDIR="$scratch/stage" "$cmake" --install "$build" --prefix /opt/recflip >"$scratch/install.log" 2>&1 ||
+  fail "cmake --install with DESTDIR failed:"$'\n'"$(cat "$scratch/install.log")"
+[ "$(cd "$scratch/stage" && ls)" = opt ] || fail "DESTDIR holds more than opt/: $(ls "$scratch/stage")"
+check_tree "$scratch/stage/opt/recflip"
