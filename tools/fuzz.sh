@@ -5,7 +5,7 @@
 #
 #   tools/fuzz.sh                      every target for 20 seconds
 #   tools/fuzz.sh 600                  every target for 10 minutes
-#   tools/fuzz.sh 120 line_reader ...  only the named targets (fuzz/*_fuzz.cpp), 2 minutes each
+#   tools/fuzz.sh 120 line_reader ...  only the named targets, 2 minutes each
 #
 # Fails when any target finds a crash, a broken property, a sanitizer report, a leak or a hang
 # (one input running over 10 s): the input is kept in build/fuzz/findings/<target>/ and the end of
@@ -13,27 +13,27 @@
 # The seeds in fuzz/corpus/<target>/ are only read; the inputs found to reach new code collect in
 # build/fuzz/corpus/<target>/, so a later run goes on from there (delete it to start from the
 # seeds alone). Full logs: build/fuzz/logs/<target>.log. For each target the script prints the
-# executions and the coverage reached (cov: code edges, ft: features).
+# executions and the coverage reached (cov: code edges, ft: features). fuzz/<target>.dict is
+# the target's dictionary; fuzz/<target>.options holds further libFuzzer flags, one a line.
 # Needs clang 14 with its libFuzzer runtime (Debian packages clang and libclang-rt-14-dev).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${1:-20}
 shift || true
-if [ $# -gt 0 ]; then
-  targets=("$@")
-else
-  targets=()
-  for source in fuzz/*_fuzz.cpp; do
-    name=${source#fuzz/}
-    targets+=("${name%_fuzz.cpp}")
-  done
-fi
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
 out=build/fuzz
+if [ $# -gt 0 ]; then
+  targets=("$@")
+else
+  targets=()
+  for binary in "$out"/fuzz/fuzz_*; do
+    [ -x "$binary" ] && targets+=("${binary##*/fuzz_}")
+  done
+fi
 pids=()
 for target in "${targets[@]}"; do
   binary=$out/fuzz/fuzz_$target
@@ -42,6 +42,7 @@ for target in "${targets[@]}"; do
   options=(-max_total_time="$seconds" -timeout=10 -print_final_stats=1
            -artifact_prefix="$out/findings/$target/")
   [ -f "fuzz/$target.dict" ] && options+=(-dict="fuzz/$target.dict")
+  [ -f "fuzz/$target.options" ] && mapfile -t -O ${#options[@]} options < <(grep -v '^#' "fuzz/$target.options")
   "$binary" "${options[@]}" "$out/corpus/$target" "fuzz/corpus/$target" \
     >"$out/logs/$target.log" 2>&1 &
   pids+=($!)
