@@ -1,7 +1,61 @@
-// Placeholder until the ASCII to Dir.Lst conversion lands.
 #include "convert/ascii_to_list.h"
 
-#include "failure/error_messages.h"
-#include "failure/program_end.h"
+#include <cstdint>
 
-void AsciiToList() { RaiseError(kDeviceIoError); }
+#include "app/options.h"
+#include "console/screens.h"
+#include "convert/file_exists.h"
+#include "convert/formats.h"
+#include "convert/line_reader.h"
+#include "convert/line_table.h"
+#include "convert/record_file.h"
+#include "platform/files.h"
+
+namespace {
+
+// The text is read twice, so that the table is made once at its final size; each pass reads the
+// file from its first byte in large chunks.
+
+// Every line is counted, however many there are; a count too large for the table is refused
+// only once the whole text has been read. The count is 64-bit so that no text can wrap it.
+int64_t CountTextLines() {
+  OpenFile(AsciiFile, FileAccess::kRead);
+  TextInput input{.refill = ReadNext};
+  int64_t count = 0;
+  do {
+    ++count;
+    ReadTextLine(input);
+  } while (!TextAtEnd(input));
+  CloseFile();
+  return count;
+}
+
+// Exactly count lines, with no end test: a text that has lost lines since it was counted fails
+// with 62 in ReadTextLine.
+void ReadTextLines(LineTable& table, int64_t count) {
+  OpenFile(AsciiFile, FileAccess::kRead);
+  TextInput input{.refill = ReadNext};
+  for (int64_t j = 1; j <= count; ++j) StoreLine(table, j, ReadTextLine(input));
+  CloseFile();
+}
+
+}  // namespace
+
+void AsciiToList() {
+  if (!FileExists(AsciiFile)) ShowNotFound(AsciiFile);
+  const int64_t count = CountTextLines();
+  LineTable table = CreateLineTable(count);
+  ReadTextLines(table, count);
+
+  OpenFile(ListFile, FileAccess::kRecords);
+  // The first new record begins at existing x 96: behind the old end, over a fragment that does
+  // not count, or past one that does (the gap is left as the file system fills it).
+  const int64_t existing = ExistingRecords(OpenFileSize());
+  for (int64_t k = 1; k <= count; ++k) {
+    const AsciiLine& line = FetchLine(table, k);
+    RecordBuffer = LineToRecord(std::string_view(line.data(), line.size()));
+    WriteRecord(existing + k);
+  }
+  CloseFile();
+  ReleaseLineTable(table);
+}

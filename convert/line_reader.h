@@ -1,0 +1,44 @@
+// Reading the ASCII file as lines. The reader works on bytes that a refill hook delivers in
+// chunks, so the converter feeds it from the open file and tests from strings.
+//
+// The text is the file's bytes up to the end of its data or its first 1Ah, whichever comes
+// first; a 1Ah and everything behind it are never read. A line is built from the bytes in order:
+//   00h        dropped: neither stored nor ending the line
+//   CR (0Dh)   ends the line; an LF right behind it is taken as part of the line ending
+//   LF (0Ah)   stored; an LF never ends a line, and a CR right behind a stored LF is stored too
+//   any other  stored unchanged (tabs, bytes 80h-FFh)
+// The end of the text ends the line being read; that last line counts, also when it is empty.
+// A line holds at most kLongestLine characters.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <span>
+#include <string>
+
+inline constexpr size_t kTextChunkSize = 65536;
+inline constexpr size_t kLongestLine = 32766;
+
+// Fills the front of into with the next bytes of the file and returns how many; 0 once its data
+// has ended (the hook is then not called again).
+using RefillText = std::function<size_t(std::span<char> into)>;
+
+// The reading state of one pass over the text: a chunk of bytes and where the reader stands in it.
+struct TextInput {
+  RefillText refill;
+  std::array<char, kTextChunkSize> chunk{};
+  size_t next = 0;    // the next unread byte of chunk
+  size_t filled = 0;  // how many bytes of chunk hold data
+  bool data_ended = false;
+};
+
+// True when no byte of the text is left: its data has ended or the next byte is 1Ah. Consumes
+// nothing.
+bool TextAtEnd(TextInput& input);
+
+// The next line, without the CR that ends it. Raises 62 "Input past end of file" when no byte of
+// the text is left, 5 "Illegal function call" as soon as the line would grow beyond kLongestLine
+// characters (the rest of it is never read), and 14 "Out of string space" when memory for the
+// line runs out.
+std::string ReadTextLine(TextInput& input);

@@ -1,0 +1,24 @@
+// Texts and records built field by field for the tests of ASCII to Dir.Lst, and the fatal report
+// read back from a run's output.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// One 99-byte line of the ASCII file: the three texts filled with blanks to 30, 30 and 35 bytes,
+// separated by commas, then a comma and the code digit; CR LF behind it.
+std::string AsciiLineOf(std::string_view a, std::string_view b, std::string_view c, char digit);
+
+// The 96-byte record that such a line gives.
+std::string ListRecordOf(std::string_view a, std::string_view b, std::string_view c,
+                         unsigned char code);
+
+// Line k of a text of numbered lines, and its record.
+std::string NumberedLine(int k);
+std::string NumberedRecord(int k);
+// The text of lines first to last, each ended by CR LF.
+std::string NumberedText(int first, int last);
+
+// The message of the fatal report that ends output ("\r\n<message> in module RECFLIP  at
+// address XXXX:XXXX\r\n"); "(no report)" when output does not end with one.
+std::string FatalMessage(const std::string& output);
