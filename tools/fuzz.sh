@@ -55,10 +55,10 @@ for i in "${!targets[@]}"; do
   if wait "${pids[$i]}"; then
     executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     coverage=$(grep -Eo 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -n 1)
-    printf '%-14s ok   %10s executions  %s\n' "$target" "$executions" "$coverage"
+    printf '%-17s ok  %10s executions  %s\n' "$target" "$executions" "$coverage"
   else
     failed=1
-    printf '%-14s FAILED, log %s:\n' "$target" "$log"
+    printf '%-17s FAILED, log %s:\n' "$target" "$log"
     tail -n 40 "$log" | sed 's/^/    /'
   fi
 done
