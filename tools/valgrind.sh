@@ -10,7 +10,8 @@
 # Fails on any test failure and on any memcheck finding: an invalid read or write, a use of an
 # uninitialised value, a bad free, or a definite, indirect or possible leak. valgrind's reports
 # go to build/valgrind/memcheck/, one log per process; the script shows the logs that hold
-# findings, and the tail of a failing shard's test output.
+# findings, and the tail of a failing shard's test output. A test binary that replaces operator
+# new keeps its own (somalloc=nouserintercepts); memcheck still sees the memory it takes.
 # tools/valgrind.supp lists the few reports from outside the program that are not counted.
 # Needs valgrind (Debian package valgrind).
 set -euo pipefail
@@ -36,6 +37,7 @@ export RECFLIP_BINARY=$PWD/$out/recflip RECFLIP_SOURCE_DIR=$PWD
 memcheck=(valgrind --tool=memcheck --error-exitcode=99 --leak-check=full
           --show-leak-kinds=definite,indirect,possible --errors-for-leak-kinds=definite,indirect,possible
           --track-origins=yes --trace-children=yes --trace-children-skip='/usr/*,/bin/*,/sbin/*'
+          --soname-synonyms=somalloc=nouserintercepts
           --suppressions="$PWD/tools/valgrind.supp" --log-file="$PWD/$logs/%p.log")
 
 start=$SECONDS
