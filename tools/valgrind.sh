@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test binary under valgrind's memcheck: builds the valgrind preset (g++, Debug, no
-# sanitizers, build/valgrind), then runs each *_test binary in shards side by side. The program
-# that the end-to-end tests start is checked too (--trace-children=yes); programs outside the
-# build tree that a test starts (tmux, the shell) are not traced.
+# sanitizers, build/valgrind), then runs each *_test binary in shards side by side. The recflip
+# that the end-to-end tests start, directly or in a tmux terminal, runs under memcheck too: the
+# tests are pointed (RECFLIP_BINARY) at build/valgrind/recflip-memcheck, a wrapper made here.
+# Other programs that a test starts outside the build tree (tmux, the shell) are not traced.
 #
 #   tools/valgrind.sh                 every test binary
 #   tools/valgrind.sh app_test ...    only these
@@ -13,6 +14,7 @@
 # findings, and the tail of a failing shard's test output. A test binary that replaces operator
 # new keeps its own (somalloc=nouserintercepts); memcheck still sees the memory it takes.
 # tools/valgrind.supp lists the few reports from outside the program that are not counted.
+# The package tests (shell scripts around cmake and cpack) are not run here.
 # Needs valgrind (Debian package valgrind).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -33,12 +35,21 @@ else
 fi
 
 shards=${VALGRIND_SHARDS:-$(nproc)}
-export RECFLIP_BINARY=$PWD/$out/recflip RECFLIP_SOURCE_DIR=$PWD
+wrapper=$PWD/$out/recflip-memcheck
 memcheck=(valgrind --tool=memcheck --error-exitcode=99 --leak-check=full
           --show-leak-kinds=definite,indirect,possible --errors-for-leak-kinds=definite,indirect,possible
-          --track-origins=yes --trace-children=yes --trace-children-skip='/usr/*,/bin/*,/sbin/*'
+          --track-origins=yes --trace-children=yes --trace-children-skip="/usr/*,/bin/*,/sbin/*,$wrapper"
           --soname-synonyms=somalloc=nouserintercepts
           --suppressions="$PWD/tools/valgrind.supp" --log-file="$PWD/$logs/%p.log")
+{
+  echo '#!/usr/bin/env bash'
+  echo '# recflip under memcheck, for the end-to-end tests (written by tools/valgrind.sh).'
+  printf 'exec'
+  printf ' %q' "${memcheck[@]}" "$PWD/$out/recflip"
+  echo ' "$@"'
+} >"$wrapper"
+chmod +x "$wrapper"
+export RECFLIP_BINARY=$wrapper RECFLIP_SOURCE_DIR=$PWD
 
 start=$SECONDS
 pids=()
