@@ -8,9 +8,7 @@
 // - the only errors are 62 (exactly when the text is empty), 5 (a line too long) and 14;
 // - both passes give the same lines, and the reading pass ends at the end of the text;
 // - no line holds 00h or 1Ah, and a CR in a line always comes right after an LF;
-// - the bytes other than 00h, CR and LF are those of the text, in order; the CRs and LFs that
-//   are not in lines are the line endings: one line per ending CR, plus one unless the text ends
-//   in its line ending;
+// - the lines are exactly those that the reading rules give, read here one byte at a time;
 // - the refill hook is asked for bytes only until it has answered 0.
 #include <algorithm>
 #include <cstddef>
@@ -84,12 +82,38 @@ PassResult ReadingPass(const std::string& text, size_t piece, size_t count) {
   return result;
 }
 
-std::string Without(const std::string& bytes, std::string_view dropped) {
+std::string Without(const std::string& bytes, char dropped) {
   std::string kept;
   for (const char c : bytes) {
-    if (dropped.find(c) == std::string_view::npos) kept += c;
+    if (c != dropped) kept += c;
   }
   return kept;
+}
+
+// The lines of a text (up to its 1Ah) by the reading rules, one byte at a time: 00h dropped, CR
+// ends a line and takes an LF right behind it along, an LF is stored and so is a CR right behind
+// a stored LF, the end of the text ends the last line.
+std::vector<std::string> LinesByTheRules(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t i = 0;
+  while (i < text.size()) {
+    std::string line;
+    bool after_stored_lf = false;
+    while (i < text.size()) {
+      const char c = text[i++];
+      if (c == '\0') {
+        after_stored_lf = false;
+      } else if (c == kCr && !after_stored_lf) {
+        if (i < text.size() && text[i] == kLf) ++i;
+        break;
+      } else {
+        line += c;
+        after_stored_lf = c == kLf;
+      }
+    }
+    lines.push_back(line);
+  }
+  return lines;
 }
 
 // The longest run of bytes without a CR, 00h bytes not counted.
@@ -109,13 +133,12 @@ void CheckError(int error, const std::string& text) {
           "the reader fails only with 62, 5 or 14");
   Require((error == kInputPastEndOfFile) == text.empty(), "62 exactly when the text is empty");
   if (error == kIllegalFunctionCall) {
-    Require(Without(text, std::string(1, '\0')).size() > kLongestLine,
+    Require(Without(text, '\0').size() > kLongestLine,
             "5 only when a line could be too long");
   }
 }
 
 void CheckLines(const std::vector<std::string>& lines, const std::string& text) {
-  std::string joined;
   for (const std::string& line : lines) {
     Require(line.size() <= kLongestLine, "no line is longer than the longest allowed");
     Require(line.find('\0') == std::string::npos, "no line holds 00h");
@@ -123,24 +146,8 @@ void CheckLines(const std::vector<std::string>& lines, const std::string& text) 
     for (size_t i = 0; i < line.size(); ++i) {
       if (line[i] == kCr) Require(i > 0 && line[i - 1] == kLf, "a CR in a line follows an LF");
     }
-    joined += line;
   }
-  const std::string_view ends("\r\n", 2);
-  Require(Without(joined, ends) == Without(text, std::string("\r\n\0", 3)),
-          "the lines hold the bytes of the text, in order, but for 00h, CR and LF");
-  const auto count = [](const std::string& bytes, char c) {
-    return static_cast<size_t>(std::count(bytes.begin(), bytes.end(), c));
-  };
-  Require(count(joined, kCr) <= count(text, kCr) && count(joined, kLf) <= count(text, kLf),
-          "the lines hold no CR or LF that the text does not");
-  const size_t ending_crs = count(text, kCr) - count(joined, kCr);
-  Require(count(text, kLf) - count(joined, kLf) <= ending_crs,
-          "an LF is dropped only as part of a line ending");
-  Require(lines.size() == ending_crs || lines.size() == ending_crs + 1,
-          "one line per ending CR, and at most one more");
-  if (text.back() != kCr && text.back() != kLf) {
-    Require(lines.size() == ending_crs + 1, "a text that does not end in CR or LF ends a line");
-  }
+  Require(lines == LinesByTheRules(text), "the lines are those the reading rules give");
 }
 
 }  // namespace
