@@ -53,8 +53,9 @@ FedRun RunOnFifo(const std::string& text, const std::string& old_list,
   if (!old_list.empty()) WriteFileBytes(fed.directory + "/DIR.LST", old_list);
   std::atomic<pid_t> program = 0;
   std::atomic<bool> stop = false;
-  std::thread feeder(FeedFifo, fifo, std::vector<std::string>{text, text},
-                     [&](int pass) { at_open(program, pass); }, std::cref(stop));
+  std::thread feeder(
+      FeedFifo, fifo, std::vector<std::string>{text, text},
+      [&](int pass) { at_open(program, pass); }, std::cref(stop));
   try {
     fed.run = RunRecflip(kToList, {.directory = fed.directory,
                                    .timeout_seconds = 10,
@@ -93,10 +94,11 @@ class TooManyFilesTest : public testing::TestWithParam<TooManyFilesCase> {};
 TEST_P(TooManyFilesTest, EndsWithTheReportAndLeavesTheListAsItWas) {
   const TooManyFilesCase& c = GetParam();
   std::atomic<bool> lowered = false;
-  const FedRun fed = RunOnFifo(NumberedText(1, 3), c.old_list, [&](pid_t pid, int pass) {
+  const auto lower_limit = [&](pid_t pid, int pass) {
     const rlimit limit{3, 3};  // 0 to 2 are the standard streams, 3 is the FIFO
     if (pass == c.pass) lowered = prlimit(pid, RLIMIT_NOFILE, &limit, nullptr) == 0;
-  }, {WithoutLeakCheck()});
+  };
+  const FedRun fed = RunOnFifo(NumberedText(1, 3), c.old_list, lower_limit, {WithoutLeakCheck()});
   ASSERT_TRUE(lowered) << "prlimit";
   EXPECT_EQ(fed.run.exit_status, 255);
   EXPECT_EQ(FatalMessage(fed.run.output), "Too many files") << fed.run.output;

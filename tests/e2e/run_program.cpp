@@ -66,7 +66,10 @@ std::string RecflipBinary() {
 
 RunResult RunRecflip(const std::vector<std::string>& args, const RunOptions& options) {
   int out_pipe[2], err_pipe[2];
-  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe");
+  // Close-on-exec, so that the child of a run on another thread holds no end of these.
+  if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe");
+  }
   const std::string binary = RecflipBinary();
   // Built before the fork: the child of a test with threads must not allocate.
   std::vector<char*> argv;

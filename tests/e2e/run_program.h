@@ -20,9 +20,9 @@ struct RunOptions {
   int timeout_seconds = 20;
   // "NAME=value" entries added to the child's environment, in place of the test's own.
   std::vector<std::string> environment = {};
-  // Runs in the child before it changes directory and starts the program, to give it a fault of the system (a
-  // resource limit, a mount namespace of its own). Only system calls: the test may have threads.
-  // false ends the child with status 125 instead.
+  // Runs in the child before it changes directory and starts the program, to give it a fault of
+  // the system (a mount namespace of its own, a resource limit). Only system calls: the test may
+  // have threads. false ends the child with status 125 instead.
   std::function<bool()> prepare = nullptr;
   // Told the child's process id in the parent as soon as it exists, e.g. to send it signals.
   std::function<void(pid_t)> started = nullptr;
