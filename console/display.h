@@ -12,6 +12,10 @@
 bool StandardOutputIsConsole();
 bool StandardInputIsConsole();
 
+// Settles where the program's Console writes (the cells, or standard output when it is
+// redirected). The console operations call it while Console.output is still undecided.
+void SettleConsoleOutput();
+
 // Sends every change of the model since the last call to the terminal, in one write. Called
 // before the program waits or starts a conversion, so that what the user sees is current.
 void FlushConsole();

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 inline constexpr int kScreenRows = 25;
@@ -23,15 +24,33 @@ struct ConsoleCell {
   bool operator==(const ConsoleCell&) const = default;
 };
 
+// Where WriteText puts its bytes.
+enum class TextOutput : uint8_t {
+  kUndecided,       // the program's Console before its first operation (see SettleConsoleOutput)
+  kCells,           // standard output is the console: into the cells
+  kStandardOutput,  // standard output is redirected: into pending_output, by the column count
+};
+
 struct TextConsole {
   std::array<std::array<ConsoleCell, kScreenColumns>, kScreenRows> cells{};  // [row-1][col-1]
   uint8_t attribute = kNormalAttribute;  // used for every character written and cell cleared
   int16_t cursor_row = 1;
   int16_t cursor_column = 1;  // 1 to 81
   bool cursor_visible = false;
+
+  TextOutput output = TextOutput::kCells;
+  // Redirected output: the bytes written but not yet handed to standard output, and the column
+  // count of the fit rule there (1 at the start of an output line; it is not limited to 81).
+  std::string pending_output;
+  int64_t output_column = 1;
+  // Every clearing of the whole screen and every bell, counted so that a terminal that mirrors
+  // the model can catch up with them.
+  uint32_t clear_count = 0;
+  uint32_t bell_count = 0;
 };
 
-// The one console of the run.
+// The one console of the run. Its output starts undecided; a fresh TextConsole{} writes into its
+// cells, which is what tests use.
 extern TextConsole Console;
 
 void ClearScreen();
@@ -46,3 +65,8 @@ void WriteText(std::string_view text);
 // left hidden after the text unless cursor is 1, and the attribute is back to 07h.
 void PrintAt(std::string_view text, int16_t row, int16_t col, int16_t centre, int16_t fg,
              int16_t bg, int16_t blink, int16_t cursor);
+
+// Writes bytes into the cells as a teletype does, for the fatal error report: CR moves to column
+// 1, LF to the next row (scrolling like a line break), every other byte is written as its glyph
+// with the current attribute and deferred wrap. No fit rule, no other control bytes.
+void TypeText(std::string_view bytes);

@@ -1,18 +1,122 @@
-// Placeholder until the terminal lands.
 #include "platform/terminal.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
+#include <poll.h>
+#include <strings.h>
+#include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <string>
+
+#include "failure/error_messages.h"
+#include "failure/program_end.h"
+#include "platform/signals.h"
+
+namespace {
+
+// How long the prompt waits before it listens, so that keys typed with the failure do not
+// answer it; and how long the rest of an escape sequence may take to arrive.
+constexpr int kPromptPauseMilliseconds = 250;
+constexpr int kKeySequenceMilliseconds = 30;
+
+bool WaitForInput(int fd, int milliseconds) {
+  pollfd wanted{fd, POLLIN, 0};
+  for (;;) {
+    const int ready = poll(&wanted, 1, milliseconds);
+    if (ready >= 0 || errno != EINTR) return ready > 0;
+  }
+}
+
+// One read that EINTR does not break off; false at the end of input or on a failure.
+bool ReadByte(int fd, char& byte) {
+  for (;;) {
+    const ssize_t n = read(fd, &byte, 1);
+    if (n == 1) return true;
+    if (n == 0 || errno != EINTR) return false;
+  }
+}
+
+}  // namespace
+
 bool IsTerminal(int fd) { return isatty(fd) == 1; }
-int OpenControllingTerminal() { return -1; }
-void WriteToTerminal(int, std::string_view) {}
-void WriteStandardOutput(std::string_view bytes) {
+
+int OpenControllingTerminal() { return open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC); }
+
+void WriteToTerminal(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    const ssize_t n = write(1, bytes.data(), bytes.size());
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     bytes.remove_prefix(static_cast<size_t>(n));
   }
 }
-TerminalSize QueryTerminalSize(int) { return {25, 80}; }
-bool LocaleIsUtf8() { return false; }
-void AwaitKeyPress() {}
+
+void WriteStandardOutput(std::string_view bytes, bool raise_device_error) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(1, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      pollfd writable{1, POLLOUT, 0};
+      poll(&writable, 1, -1);
+      continue;
+    }
+    const bool no_space = n == 0 || errno == ENOSPC || errno == EDQUOT || errno == EFBIG;
+    if (!no_space && raise_device_error) RaiseError(kDeviceIoError);
+    return;
+  }
+}
+
+TerminalSize QueryTerminalSize(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return {25, 80};
+  return {size.ws_row, size.ws_col};
+}
+
+bool LocaleIsUtf8() {
+  static const bool utf8 = [] {
+    const char* current = setlocale(LC_CTYPE, nullptr);
+    const std::string previous = current != nullptr ? current : "C";
+    bool answer = false;
+    if (setlocale(LC_CTYPE, "") != nullptr) {
+      const char* codeset = nl_langinfo(CODESET);
+      answer = strcasecmp(codeset, "UTF-8") == 0 || strcasecmp(codeset, "UTF8") == 0;
+    }
+    setlocale(LC_CTYPE, previous.c_str());
+    return answer;
+  }();
+  return utf8;
+}
+
+void AwaitKeyPress() {
+  termios saved;
+  if (tcgetattr(0, &saved) != 0) return;
+  SetTerminationModes(0, &saved);
+  // Keys typed during the pause are not echoed onto the screen; they are discarded after it.
+  termios quiet = saved;
+  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+  tcsetattr(0, TCSANOW, &quiet);
+  poll(nullptr, 0, kPromptPauseMilliseconds);
+  termios raw = quiet;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG);
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  // TCSAFLUSH discards every key typed before the prompt was ready for one.
+  if (tcsetattr(0, TCSAFLUSH, &raw) == 0) {
+    char key;
+    if (ReadByte(0, key) && key == '\x1b') {
+      while (WaitForInput(0, kKeySequenceMilliseconds) && ReadByte(0, key)) {
+      }
+    }
+    tcflush(0, TCIFLUSH);
+  }
+  tcsetattr(0, TCSANOW, &saved);
+  SetTerminationModes(0, nullptr);
+}

@@ -12,8 +12,9 @@ int OpenControllingTerminal();
 void WriteToTerminal(int fd, std::string_view bytes);
 
 // Writes to a redirected standard output. Bytes that it does not take for lack of space are lost
-// without a report; a device failure raises the device error.
-void WriteStandardOutput(std::string_view bytes);
+// without a report; any other failure raises 57 "Device I/O error" when raise_device_error is
+// set, and loses the bytes otherwise (the fatal error report has no one left to tell).
+void WriteStandardOutput(std::string_view bytes, bool raise_device_error = true);
 
 struct TerminalSize {
   int rows;
@@ -22,7 +23,8 @@ struct TerminalSize {
 // The size of the terminal on fd; 25 x 80 when it cannot be told.
 TerminalSize QueryTerminalSize(int fd);
 
-// Whether the locale's character set (LC_CTYPE from the environment) is UTF-8.
+// Whether the locale's character set (LC_CTYPE from the environment) is UTF-8. Asked once; the
+// program's own LC_CTYPE is left as it was.
 bool LocaleIsUtf8();
 
 // The key prompt's wait, with standard input a terminal: a short pause, typed-ahead keys

@@ -1,0 +1,228 @@
+#include "console/text_console.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "console/display.h"
+#include "failure/error_messages.h"
+#include "failure/program_end.h"
+
+// The program's console settles its output at its first operation.
+TextConsole Console = [] {
+  TextConsole console;
+  console.output = TextOutput::kUndecided;
+  return console;
+}();
+
+namespace {
+
+constexpr ConsoleCell Blank(uint8_t attribute) { return {0x20, attribute}; }
+
+void SettleOutput() {
+  if (Console.output == TextOutput::kUndecided) SettleConsoleOutput();
+}
+
+void Clear() {
+  for (auto& row : Console.cells) row.fill(Blank(Console.attribute));
+  Console.cursor_row = 1;
+  Console.cursor_column = 1;
+  ++Console.clear_count;
+}
+
+// The text area (rows 1-24) moves up one row; row 24 comes in blank.
+void ScrollTextArea() {
+  std::copy(Console.cells.begin() + 1, Console.cells.begin() + kTextAreaRows,
+            Console.cells.begin());
+  Console.cells[kTextAreaRows - 1].fill(Blank(Console.attribute));
+}
+
+void LineBreak() {
+  if (Console.cursor_row >= kTextAreaRows) {
+    ScrollTextArea();
+    Console.cursor_row = kTextAreaRows;
+  } else {
+    ++Console.cursor_row;
+  }
+  Console.cursor_column = 1;
+}
+
+void PutGlyph(uint8_t byte) {
+  if (Console.cursor_column > kScreenColumns) LineBreak();
+  Console.cells[Console.cursor_row - 1][Console.cursor_column - 1] = {byte, Console.attribute};
+  ++Console.cursor_column;
+}
+
+// 1Ch-1Fh: one cell right, left, up or down without writing. Column 81 counts as column 80; the
+// moves never take the cursor past the edges of the text area (from row 25 only up and left lead
+// into it).
+void MoveCursor(uint8_t control) {
+  int16_t& row = Console.cursor_row;
+  int16_t& column = Console.cursor_column;
+  const int16_t shown_column = std::min<int16_t>(column, kScreenColumns);
+  switch (control) {
+    case 0x1C:
+      if (shown_column < kScreenColumns) {
+        column = static_cast<int16_t>(shown_column + 1);
+      } else if (row < kTextAreaRows) {
+        ++row;
+        column = 1;
+      }
+      break;
+    case 0x1D:
+      if (shown_column > 1) {
+        column = static_cast<int16_t>(shown_column - 1);
+      } else if (row > 1) {
+        --row;
+        column = kScreenColumns;
+      }
+      break;
+    case 0x1E:
+      if (row > 1) --row;
+      break;
+    case 0x1F:
+      if (row < kTextAreaRows) ++row;
+      break;
+  }
+}
+
+void WriteIntoCells(std::string_view text) {
+  if (static_cast<int64_t>(text.size()) > kScreenColumns + 1 - Console.cursor_column &&
+      Console.cursor_column > 1) {
+    LineBreak();
+  }
+  for (const char c : text) {
+    const auto byte = static_cast<uint8_t>(c);
+    switch (byte) {
+      case 0x07:
+        ++Console.bell_count;
+        break;
+      case 0x09:
+        do {
+          PutGlyph(0x20);
+        } while ((Console.cursor_column - 1) % 8 != 0);
+        break;
+      case 0x0A:
+      case 0x0D:
+        LineBreak();
+        break;
+      case 0x0B:
+        Console.cursor_row = 1;
+        Console.cursor_column = 1;
+        break;
+      case 0x0C:
+        Clear();
+        break;
+      case 0x1C:
+      case 0x1D:
+      case 0x1E:
+      case 0x1F:
+        MoveCursor(byte);
+        break;
+      default:
+        PutGlyph(byte);
+    }
+  }
+}
+
+// Redirected: the bytes go out as they are, except that a line end is always CR LF; the column
+// count stands in for the cursor column of the fit rule.
+void WriteIntoOutput(std::string_view text) {
+  std::string& out = Console.pending_output;
+  int64_t& column = Console.output_column;
+  if (static_cast<int64_t>(text.size()) > kScreenColumns + 1 - column && column > 1) {
+    out += "\r\n";
+    column = 1;
+  }
+  for (const char c : text) {
+    switch (static_cast<uint8_t>(c)) {
+      case 0x0A:
+      case 0x0D:
+        out += "\r\n";
+        column = 1;
+        break;
+      case 0x0B:
+      case 0x0C:
+        out += c;
+        column = 1;
+        break;
+      case 0x09:
+        out += c;
+        column = (column - 1) / 8 * 8 + 9;
+        break;
+      default:
+        out += c;
+        ++column;
+    }
+  }
+}
+
+// 41 - L / 2, an exact half rounded to the even neighbour (the default rounding mode). Any value
+// outside 0-81 is as wrong as 0, so it is passed on as 0 for SetCursor to refuse.
+int16_t CentredColumn(size_t length) {
+  const double column = std::nearbyint(41.0 - static_cast<double>(length) / 2.0);
+  return column < 0 ? int16_t{0} : static_cast<int16_t>(column);
+}
+
+}  // namespace
+
+void ClearScreen() {
+  SettleOutput();
+  Clear();
+}
+
+void SetCursor(std::optional<int16_t> row, std::optional<int16_t> col,
+               std::optional<int16_t> visible) {
+  SettleOutput();
+  if ((row && (*row < 1 || *row > kScreenRows)) || (col && (*col < 1 || *col > kScreenColumns)) ||
+      (visible && *visible != 0 && *visible != 1)) {
+    RaiseError(kIllegalFunctionCall);
+  }
+  if (row) Console.cursor_row = *row;
+  if (col) Console.cursor_column = *col;
+  if (visible) Console.cursor_visible = *visible == 1;
+}
+
+void SetColours(int16_t fg, int16_t bg) {
+  SettleOutput();
+  if (fg < 0 || fg > 31 || bg < 0 || bg > 15) RaiseError(kIllegalFunctionCall);
+  Console.attribute = static_cast<uint8_t>((fg >= 16 ? 0x80 : 0) | ((bg % 8) << 4) | (fg % 16));
+}
+
+void WriteText(std::string_view text) {
+  SettleOutput();
+  if (Console.output == TextOutput::kStandardOutput) {
+    WriteIntoOutput(text);
+  } else {
+    WriteIntoCells(text);
+  }
+}
+
+void PrintAt(std::string_view text, int16_t row, int16_t col, int16_t centre, int16_t fg,
+             int16_t bg, int16_t blink, int16_t cursor) {
+  // fg + 16 past the 16-bit range is out of range all the same.
+  if (blink == 1) fg = static_cast<int16_t>(std::min(fg + 16, 32767));
+  if (centre == 1) col = CentredColumn(text.size());
+  SetCursor(row, col, 0);
+  SetColours(fg, bg);
+  WriteText(text);
+  SetCursor(std::nullopt, std::nullopt, cursor == 1 ? 1 : 0);
+  SetColours(7, 0);
+}
+
+void TypeText(std::string_view bytes) {
+  for (const char c : bytes) {
+    switch (c) {
+      case '\r':
+        Console.cursor_column = 1;
+        break;
+      case '\n': {
+        const int16_t column = Console.cursor_column;
+        LineBreak();
+        Console.cursor_column = column;
+        break;
+      }
+      default:
+        PutGlyph(static_cast<uint8_t>(c));
+    }
+  }
+}

@@ -1,0 +1,67 @@
+// The screens with standard output redirected: the exact bytes each screen sends there.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "tests/e2e/run_program.h"
+#include "tests/e2e/screen_expectations.h"
+
+namespace {
+
+const std::string kArrow = "  \xC4\x10  ";
+
+TEST(RedirectedScreensTest, UsageScreen) {
+  const RunResult run = RunRecflip({"-C:9"}, {.directory = ScratchDirectory()});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.output, std::string(kBannerStream) +
+                            "\r\nProgram parameters:RECFLIP.EXE -C:1 -D:DIR.LST -A:DIR.ASC"
+                            "\r\n-C:     1 - Convert Dir.Lst \xC4\x10 Ascii"
+                            "        2 - Convert Ascii \xC4\x10 Dir.Lst"
+                            "\r\n-D:     Name of DIR.LST file-A:     Name of Ascii file"
+                            "\r\nProgram ended unsuccessfully");
+  EXPECT_EQ(run.errors, "");
+}
+
+TEST(RedirectedScreensTest, FatalErrorReportFollowsTheProgressLine) {
+  const std::string directory = ScratchDirectory();
+  WriteOneRecordList(directory + "/DIR.LST");
+  const RunResult run = RunRecflip({"-C:1", "-D:dir.lst", "-A:nodir/out.asc"}, {.directory = directory});
+  EXPECT_EQ(run.exit_status, 255);
+  const std::string screen = std::string(kBannerStream) + "\r\nConverting DIR.LST" + kArrow +
+                             "NODIR/OUT.ASC";
+  ASSERT_EQ(run.output.substr(0, screen.size()), screen) << run.output;
+  // No key prompt: standard output is not the console.
+  EXPECT_TRUE(std::regex_match(run.output.substr(screen.size()),
+                               std::regex(std::string("\r\n") + kReportPattern + "\r\n")))
+      << run.output;
+}
+
+TEST(RedirectedScreensTest, NotFoundScreenContinuesTheOutputLine) {
+  for (const int mode : {1, 2}) {
+    if (!ConverterLanded(mode)) continue;
+    const std::string missing = mode == 1 ? "MISSING.LST" : "MISSING.ASC";
+    const RunResult run = RunRecflip(
+        {"-C:" + std::to_string(mode), mode == 1 ? "-D:missing.lst" : "-D:x",
+         mode == 1 ? "-A:x" : "-A:missing.asc"},
+        {.directory = ScratchDirectory()});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.output, std::string(kBannerStream) + "\r\nConverting " + missing + kArrow +
+                              "X" + "RECFLIP v1.3Copyright (C) the RECFLIP developers" +
+                              "\r\nReleased as freeware" + missing + " not found");
+  }
+  if (!ConverterLanded(1) && !ConverterLanded(2)) GTEST_SKIP() << "the converters are placeholders";
+}
+
+TEST(RedirectedScreensTest, RunScreen) {
+  if (!ConverterLanded(1)) GTEST_SKIP() << "the Dir.Lst to ASCII converter is a placeholder";
+  const std::string directory = ScratchDirectory();
+  WriteOneRecordList(directory + "/DIR.LST");
+  const RunResult run = RunRecflip({"-C:1", "-D:DIR.LST", "-A:DIR.ASC"}, {.directory = directory});
+  EXPECT_EQ(run.exit_status, 0);
+  const std::string progress = "Converting DIR.LST" + kArrow + "DIR.ASC";
+  EXPECT_EQ(run.output, std::string(kBannerStream) + "\r\n" + progress + progress +
+                            "\r\nConversion complete!");
+  EXPECT_EQ(run.errors, "");
+}
+
+}  // namespace

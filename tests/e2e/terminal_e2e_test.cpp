@@ -1,0 +1,252 @@
+// The screens in a real terminal: recflip in a private tmux pane of 80 x 25, read back as the
+// user sees it.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <regex>
+#include <thread>
+
+#include "tests/e2e/run_program.h"
+#include "tests/e2e/screen_expectations.h"
+#include "tests/e2e/tmux_terminal.h"
+
+namespace {
+
+constexpr const char* kBlink = "\x1b[5m";
+
+std::vector<std::string> RunScreenRows(const std::string& progress) {
+  std::vector<std::string> rows = BannerRows();
+  rows.push_back("");
+  rows.push_back("   " + progress);
+  return rows;
+}
+
+bool HasEscape(const std::vector<std::string>& rows) {
+  for (const std::string& row : rows) {
+    if (row.find('\x1b') != std::string::npos) return true;
+  }
+  return false;
+}
+
+// A run that ends in a fatal error after the run screen's blinking line, with the converters in
+// place or not: the target's folder does not exist.
+TerminalRun FatalRun(const std::string& directory) {
+  WriteOneRecordList(directory + "/DIR.LST");
+  return {.args = {"-C:1", "-D:dir.lst", "-A:nodir/out.asc"}, .directory = directory};
+}
+const char* kFatalProgress = "Converting DIR.LST  ─►  NODIR/OUT.ASC";
+
+TEST(TerminalTest, UsageScreen) {
+  TmuxTerminal terminal({.args = {"-C:3", "-D:A", "-A:B"}});
+  ASSERT_EQ(terminal.AwaitExit(), 0);
+  EXPECT_EQ(terminal.Capture(), ShownRows(UsageRows()));
+  // Light grey on black is the terminal's own default colours: no attribute anywhere.
+  EXPECT_FALSE(HasEscape(terminal.Capture(true)));
+  EXPECT_EQ(terminal.Cursor(), (TerminalCursor{17, 32, true}));
+}
+
+TEST(TerminalTest, UsageScreenWithoutUtf8UsesAsciiStandIns) {
+  TmuxTerminal terminal({.lang = "C"});
+  ASSERT_EQ(terminal.AwaitExit(), 0);
+  EXPECT_EQ(terminal.Capture(), ShownRows(UsageRows(), false));
+}
+
+TEST(TerminalTest, ASmallerTerminalShowsWhatFitsAndNeverScrolls) {
+  TmuxTerminal terminal({.rows = 12, .columns = 40});
+  ASSERT_EQ(terminal.AwaitExit(), 0);
+  std::vector<std::string> visible = UsageRows();  // one byte per cell: cut at column 40
+  visible.resize(12);
+  for (std::string& row : visible) {
+    row = row.substr(0, 40);
+    row.erase(row.find_last_not_of(' ') + 1);  // as the capture trims them
+  }
+  EXPECT_EQ(terminal.Capture(), ShownRows(visible));
+  EXPECT_EQ(terminal.Cursor(), (TerminalCursor{12, 32, true}));
+}
+
+TEST(TerminalTest, RedirectedOutputStillClearsTheTerminal) {
+  const std::string directory = ScratchDirectory();
+  TmuxTerminal terminal({.directory = directory, .output = directory + "/OUT",
+                         .before = "left on the screen\r\n"});
+  ASSERT_EQ(terminal.AwaitExit(), 0);
+  EXPECT_EQ(terminal.Capture(), ScreenOf({}));
+  // The cursor stands where the last line was placed; its text went to the file.
+  EXPECT_EQ(terminal.Cursor(), (TerminalCursor{17, 4, true}));
+  EXPECT_EQ(ReadFileBytes(directory + "/OUT").substr(0, 12), "RECFLIP v1.3");
+}
+
+// The key prompt answered by one key; the report stands below the still blinking line.
+class FatalReportTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(FatalReportTest, StandsBelowTheProgressLineAndWaitsForAKey) {
+  TmuxTerminal terminal(FatalRun(ScratchDirectory()));
+  ASSERT_TRUE(terminal.AwaitKeyPrompt());
+  const std::vector<std::string> rows = terminal.Capture();
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 6), RunScreenRows(kFatalProgress));
+  EXPECT_TRUE(std::regex_match(rows[6], std::regex(kReportPattern))) << rows[6];
+  EXPECT_EQ(rows[7], "");
+  EXPECT_EQ(rows[8], "Hit any key to return to system");
+  EXPECT_EQ(terminal.Cursor().visible, false);
+
+  terminal.SendKeys({GetParam()});
+  ASSERT_EQ(terminal.AwaitExit(), 255);
+  std::vector<std::string> after = terminal.Capture();
+  EXPECT_EQ(after, rows);  // the key is not echoed, nothing of a key sequence is left over
+  EXPECT_EQ(terminal.Cursor(), (TerminalCursor{10, 1, true}));
+  EXPECT_NE(terminal.Capture(true)[5].find(std::string(kBlink) + "Converting"), std::string::npos)
+      << terminal.Capture(true)[5];
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, FatalReportTest, testing::Values("a", "F1", "Up", "C-c", "Enter"));
+
+TEST(TerminalTest, KeysTypedBeforeThePromptDoNotAnswerIt) {
+  TerminalRun run = FatalRun(ScratchDirectory());
+  run.gated = true;
+  TmuxTerminal terminal(run);
+  terminal.SendKeys({"x", "y"});
+  terminal.Start();
+  ASSERT_TRUE(terminal.AwaitKeyPrompt());
+  // Still waiting a while after the typed keys were discarded.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+  while (std::chrono::steady_clock::now() < until) {
+    ASSERT_FALSE(terminal.AwaitExit(std::chrono::milliseconds(0)).has_value());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  terminal.SendKeys({"z"});
+  ASSERT_EQ(terminal.AwaitExit(), 255);
+}
+
+TEST(TerminalTest, WithStandardInputRedirectedNoKeyIsAwaited) {
+  TerminalRun run = FatalRun(ScratchDirectory());
+  run.input = "/dev/null";
+  TmuxTerminal terminal(run);
+  ASSERT_EQ(terminal.AwaitExit(), 255);
+  const std::vector<std::string> rows = terminal.Capture();
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 6), RunScreenRows(kFatalProgress));
+  EXPECT_TRUE(std::regex_match(rows[6], std::regex(kReportPattern))) << rows[6];
+  EXPECT_EQ(std::vector<std::string>(rows.begin() + 7, rows.end()),
+            std::vector<std::string>(18, ""));
+  EXPECT_EQ(terminal.Cursor(), (TerminalCursor{8, 1, true}));
+}
+
+// Ended by a signal at the key prompt: the terminal gets its modes and its cursor back.
+class TerminationTest : public testing::TestWithParam<int> {};
+
+TEST_P(TerminationTest, LeavesTheTerminalSane) {
+  TmuxTerminal terminal(FatalRun(ScratchDirectory()));
+  ASSERT_TRUE(terminal.AwaitKeyPrompt());
+  ASSERT_EQ(kill(terminal.ProgramId(), GetParam()), 0);
+  ASSERT_EQ(terminal.AwaitExit(), 128 + GetParam());
+  EXPECT_TRUE(terminal.Cursor().visible);
+  EXPECT_TRUE(terminal.TerminalModes().find(" icanon") != std::string::npos);
+  EXPECT_TRUE(terminal.TerminalModes().find(" echo ") != std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminationTest, testing::Values(SIGTERM, SIGHUP));
+
+TEST(TerminalTest, AProgressLineTooLongForRow6IsWrittenOnRow7) {
+  const std::string directory = ScratchDirectory();
+  const std::string name(60, 'L');
+  WriteOneRecordList(directory + "/" + name);
+  TmuxTerminal terminal({.args = {"-C:1", "-D:" + name, "-A:T"}, .directory = directory,
+                         .input = "/dev/null"});
+  ASSERT_TRUE(terminal.AwaitExit().has_value());
+  const std::vector<std::string> rows = terminal.Capture();
+  EXPECT_EQ(rows[5], "");
+  EXPECT_EQ(rows[6], "Converting " + name + "  ─►  T");
+}
+
+// A name's control bytes show as glyphs and never act on the terminal.
+class ControlBytesTest : public testing::TestWithParam<std::pair<const char*, const char*>> {};
+
+TEST_P(ControlBytesTest, ShowAsGlyphs) {
+  // ESC [ 2 J would clear the screen, BEL rings (a bell, not a glyph), 9Bh is an 8-bit CSI.
+  TmuxTerminal terminal({.args = {"-C:1", "-D:A\x1b[2J\x07\x9b\x0e\x01Z", "-A:B"},
+                         .directory = ScratchDirectory(), .input = "/dev/null",
+                         .lang = GetParam().first});
+  ASSERT_TRUE(terminal.AwaitExit().has_value());
+  const std::vector<std::string> rows = terminal.Capture();
+  EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4), BannerRows());
+  EXPECT_NE(rows[5].find(GetParam().second), std::string::npos) << rows[5];
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, ControlBytesTest,
+                         testing::Values(std::pair{"C.UTF-8", "A←[2J¢♫☺Z"},
+                                         std::pair{"C", "A?[2J???Z"}),
+                         [](const auto& info) { return info.index == 0 ? "Utf8" : "Ascii"; });
+
+TEST(TerminalTest, RunScreen) {
+  if (!ConverterLanded(1)) GTEST_SKIP() << "the Dir.Lst to ASCII converter is a placeholder";
+  const std::string directory = ScratchDirectory();
+  WriteOneRecordList(directory + "/DIR.LST");
+  TmuxTerminal terminal({.args = {"-C:1", "-D:DIR.LST", "-A:DIR.ASC"}, .directory = directory});
+  ASSERT_EQ(terminal.AwaitExit(), 0);
+  std::vector<std::string> expected = RunScreenRows("Converting DIR.LST  ─►  DIR.ASC");
+  expected.push_back("");
+  expected.push_back("Conversion complete!");
+  EXPECT_EQ(terminal.Capture(), ScreenOf(expected));
+  EXPECT_FALSE(HasEscape(terminal.Capture(true)));  // the progress line stands still
+  EXPECT_EQ(terminal.Cursor(), (TerminalCursor{8, 21, true}));
+}
+
+class NotFoundTest : public testing::TestWithParam<int> {};
+
+TEST_P(NotFoundTest, ReplacesTheRunScreen) {
+  const int mode = GetParam();
+  if (!ConverterLanded(mode)) GTEST_SKIP() << "the converter of mode " << mode << " is a placeholder";
+  const std::string missing = mode == 1 ? "MISSING.LST" : "MISSING.ASC";
+  TmuxTerminal terminal({.args = {"-C:" + std::to_string(mode),
+                                  mode == 1 ? "-D:missing.lst" : "-D:x",
+                                  mode == 1 ? "-A:x" : "-A:missing.asc"},
+                         .directory = ScratchDirectory()});
+  ASSERT_EQ(terminal.AwaitExit(), 0);
+  std::vector<std::string> expected = BannerRows();
+  expected.push_back("");
+  expected.push_back("   " + missing + " not found");
+  EXPECT_EQ(terminal.Capture(), ScreenOf(expected));
+  EXPECT_FALSE(HasEscape(terminal.Capture(true)));
+  EXPECT_EQ(terminal.Cursor(), (TerminalCursor{6, 25, true}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, NotFoundTest, testing::Values(1, 2));
+
+// Once the program has opened the FIFO at path for its first pass, puts a regular file holding
+// text in its place for the second pass, and then lets the first pass read text too. (Writing
+// the FIFO twice would race: a second writer that comes before the first pass has seen its end
+// keeps that pass open.)
+bool FeedTwoPasses(const std::string& path, const std::string& text) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  int fd;
+  while ((fd = open(path.c_str(), O_WRONLY | O_NONBLOCK)) < 0) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  WriteFileBytes(path + ".second", text);
+  const bool replaced = rename((path + ".second").c_str(), path.c_str()) == 0;
+  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  close(fd);
+  return replaced && written;
+}
+
+TEST(TerminalTest, TheProgressLineBlinksWhileTheConversionRuns) {
+  if (!ConverterLanded(2)) GTEST_SKIP() << "the ASCII to Dir.Lst converter is a placeholder";
+  const std::string directory = ScratchDirectory();
+  ASSERT_EQ(mkfifo((directory + "/DATA.ASC").c_str(), 0600), 0);
+  TmuxTerminal terminal({.args = {"-C:2", "-D:OUT.LST", "-A:DATA.ASC"}, .directory = directory});
+  ASSERT_TRUE(terminal.AwaitText("Converting DATA.ASC"));
+  EXPECT_EQ(terminal.Capture(true)[5], std::string("   ") + kBlink + "Converting DATA.ASC  ─►  OUT.LST");
+  EXPECT_FALSE(terminal.Cursor().visible);
+  const std::string line = std::string(99, 'x') + "\r\n";
+  ASSERT_TRUE(FeedTwoPasses(directory + "/DATA.ASC", line));
+  ASSERT_EQ(terminal.AwaitExit(), 0);
+  EXPECT_EQ(terminal.Capture()[7], "Conversion complete!");
+  EXPECT_FALSE(HasEscape(terminal.Capture(true)));
+  EXPECT_EQ(terminal.Cursor(), (TerminalCursor{8, 21, true}));
+}
+
+}  // namespace
