@@ -9,6 +9,7 @@
 
 int main(int argc, char** argv) {
   IgnoreBreakKeys();
+  IgnoreClosedOutput();
   CommandTail = JoinArguments(argc, argv);
   FatalError failure{};
   try {

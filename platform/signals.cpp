@@ -49,6 +49,8 @@ void RestoreBreakKeys() {
   sigaction(SIGQUIT, &previous_quit, nullptr);
 }
 
+void IgnoreClosedOutput() { signal(SIGPIPE, SIG_IGN); }
+
 void SetTerminationReset(int fd, std::string_view bytes) {
   reset_length = 0;  // never let the handler see a half-copied string
   const size_t length = std::min(bytes.size(), sizeof reset_bytes - 1);

@@ -12,6 +12,10 @@ struct termios;
 void IgnoreBreakKeys();
 void RestoreBreakKeys();
 
+// A reader of standard output that goes away (SIGPIPE) must not end a conversion half done: the
+// screen text it would have read is lost, as on a full disk, and the conversion goes on.
+void IgnoreClosedOutput();
+
 // The bytes a termination signal writes to fd before the process ends (at most 63 bytes kept),
 // e.g. "show the cursor, reset colours". fd -1: nothing is written.
 void SetTerminationReset(int fd, std::string_view bytes);

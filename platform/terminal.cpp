@@ -68,7 +68,9 @@ void WriteStandardOutput(std::string_view bytes, bool raise_device_error) {
       poll(&writable, 1, -1);
       continue;
     }
-    const bool no_space = n == 0 || errno == ENOSPC || errno == EDQUOT || errno == EFBIG;
+    // A reader that has gone away takes no more bytes, like a full disk.
+    const bool no_space =
+        n == 0 || errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EPIPE;
     if (!no_space && raise_device_error) RaiseError(kDeviceIoError);
     return;
   }
