@@ -14,7 +14,8 @@
 # findings, and the tail of a failing shard's test output. A test binary that replaces operator
 # new keeps its own (somalloc=nouserintercepts); memcheck still sees the memory it takes.
 # tools/valgrind.supp lists the few reports from outside the program that are not counted.
-# The package tests (shell scripts around cmake and cpack) are not run here.
+# The package tests (shell scripts around cmake and cpack) are not run here, and the property
+# tests run 8 random cases each unless RECFLIP_CASES says otherwise.
 # Needs valgrind (Debian package valgrind).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -50,6 +51,9 @@ memcheck=(valgrind --tool=memcheck --error-exitcode=99 --leak-check=full
 } >"$wrapper"
 chmod +x "$wrapper"
 export RECFLIP_BINARY=$wrapper RECFLIP_SOURCE_DIR=$PWD
+# The random cases of the property tests all take the same paths through the program; memcheck
+# needs a few of them, not hundreds.
+export RECFLIP_CASES=${RECFLIP_CASES:-8}
 
 start=$SECONDS
 pids=()
