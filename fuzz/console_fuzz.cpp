@@ -6,14 +6,16 @@
 // - every failure is error 5, raised exactly for an argument out of range; a failing PrintAt
 //   changes no cell and leaves the attribute as it was (a bad row or column changes nothing);
 // - after any PrintAt that returns, the attribute is 07h and the cursor hidden unless asked for;
-// - PrintAt of a text of glyph bytes only, where nothing scrolls, writes exactly its cells in its
-//   colour, in row order from its place (or from the next row by the fit rule), changes no other
-//   cell and leaves the cursor right after the text;
+// - PrintAt or WriteText of a text of glyph bytes and tabs, where nothing scrolls, writes exactly
+//   its cells in its colour, in row order from its place (or from the next row by the fit rule),
+//   a tab as blanks to the next tab stop, changes no other cell and leaves the cursor right
+//   after the text;
 // - the same PrintAt in two colours changes the same cells: the characters agree everywhere and
 //   the attributes differ only where each wrote its own;
 // - row 25 changes only when it is written on or cleared;
 // - redirected, PrintAt and WriteText change no cell; their output holds the text's bytes in
-//   order, each CR or LF as CR LF, with one more CR LF in front when the fit rule breaks;
+//   order, each CR or LF as CR LF, with one more CR LF in front when the fit rule breaks, and the
+//   column count follows bytes, tabs and line ends;
 // - ClearScreen blanks every cell in the current attribute and homes the cursor; SetCursor and
 //   SetColours set exactly what they are given.
 #include <algorithm>
