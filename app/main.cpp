@@ -11,17 +11,20 @@ int main(int argc, char** argv) {
   IgnoreBreakKeys();
   IgnoreClosedOutput();
   CommandTail = JoinArguments(argc, argv);
+  FatalError failure{};
   try {
     ProgramEntry();
-  } catch (const FatalError& failure) {
-    ReportFatalError(failure);
+  } catch (const FatalError& raised) {
+    failure = raised;
   } catch (const std::bad_alloc&) {
     // Memory that the program did not ask for by name (texts, mostly) ran out.
-    ReportFatalError({kOutOfStringSpace, {}});
+    failure = {kOutOfStringSpace, {}};
   } catch (const std::length_error&) {
-    ReportFatalError({kOutOfStringSpace, {}});
+    failure = {kOutOfStringSpace, {}};
   } catch (...) {
     // Nothing else is ever thrown; if it were, the program's own state could not be trusted.
-    ReportFatalError({kStringSpaceCorrupt, {}});
+    failure = {kStringSpaceCorrupt, {}};
   }
+  // Reported once the handler is left, so that the exception is freed before the exit.
+  ReportFatalError(failure);
 }

@@ -1,9 +1,7 @@
 // recflip -C:2 on list files that are hard to write and texts that change under it.
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -12,14 +10,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "tests/e2e/ascii_lines.h"
+#include "tests/e2e/fifo_feeder.h"
 #include "tests/e2e/run_program.h"
 
 namespace {
@@ -118,32 +117,6 @@ TEST(ListFileAccessTest, ADiskThatFillsUpKeepsTheRecordsWrittenBeforeIt) {
             NumberedRecord(1) + NumberedRecord(2) + NumberedRecord(3).substr(0, 58));
 }
 
-// Feeds DIR.ASC as a FIFO: one text for the counting pass, another for the reading pass.
-// inotify tells when the program has closed the FIFO after counting.
-void FeedTwoPasses(const std::string& fifo, const std::string& first, const std::string& second,
-                   const std::atomic<bool>& stop) {
-  const int watch = inotify_init1(IN_CLOEXEC);
-  inotify_add_watch(watch, fifo.c_str(), IN_CLOSE_NOWRITE);
-  auto write_when_read = [&](const std::string& text) {
-    while (!stop) {
-      const int fd = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);  // fails until a reader opens
-      if (fd >= 0) {
-        fcntl(fd, F_SETFL, 0);
-        (void)!write(fd, text.data(), text.size());
-        close(fd);
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  };
-  write_when_read(first);
-  pollfd closed = {watch, POLLIN, 0};
-  while (!stop && poll(&closed, 1, 10) == 0) {
-  }
-  write_when_read(second);
-  close(watch);
-}
-
 struct ChangedTextCase {
   std::string name;
   int second_lines;
@@ -159,8 +132,11 @@ TEST_P(ChangedTextTest, TheReadingPassReadsAsManyLinesAsWereCounted) {
   const std::string fifo = directory + "/DIR.ASC";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   std::atomic<bool> stop = false;
-  std::thread feeder(FeedTwoPasses, fifo, NumberedText(1, 3),
-                     NumberedText(11, 10 + GetParam().second_lines), std::cref(stop));
+  // One text for the counting pass, another for the reading pass.
+  std::thread feeder(FeedFifo, fifo,
+                     std::vector<std::string>{NumberedText(1, 3),
+                                              NumberedText(11, 10 + GetParam().second_lines)},
+                     nullptr, std::cref(stop));
   const AtEnd join{[&] {
     stop = true;
     feeder.join();

@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -37,6 +39,23 @@ void ReadInto(int fd, std::string& into) {
   if (n > 0) into.append(buffer, static_cast<size_t>(n));
 }
 
+// The test's environment with the entries of extra ("NAME=value") put in place of its own.
+std::vector<char*> ChildEnvironment(const std::vector<std::string>& extra) {
+  std::vector<char*> envp;
+  for (char** entry = environ; *entry != nullptr; ++entry) {
+    const std::string_view name(*entry, std::strcspn(*entry, "="));
+    if (std::none_of(extra.begin(), extra.end(), [&](const std::string& e) {
+          return e.size() > name.size() && e.compare(0, name.size(), name) == 0 &&
+                 e[name.size()] == '=';
+        })) {
+      envp.push_back(*entry);
+    }
+  }
+  for (const std::string& entry : extra) envp.push_back(const_cast<char*>(entry.c_str()));
+  envp.push_back(nullptr);
+  return envp;
+}
+
 }  // namespace
 
 std::string RecflipBinary() {
@@ -47,13 +66,24 @@ std::string RecflipBinary() {
 
 RunResult RunRecflip(const std::vector<std::string>& args, const RunOptions& options) {
   int out_pipe[2], err_pipe[2];
-  if (pipe(out_pipe) != 0 || pipe(err_pipe) != 0) throw std::runtime_error("pipe");
+  // Close-on-exec, so that the child of a run on another thread holds no end of these.
+  if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe");
+  }
   const std::string binary = RecflipBinary();
+  // Built before the fork: the child of a test with threads must not allocate.
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(binary.c_str()));
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  std::vector<char*> envp = ChildEnvironment(options.environment);
 
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork");
   if (child == 0) {
     setsid();
+    // Before chdir: a directory mounted over is seen only by a new look-up of its name.
+    if (options.prepare && !options.prepare()) _exit(125);
     const int input = open(options.input.c_str(), O_RDONLY);
     if (input < 0 || chdir(options.directory.c_str()) != 0) _exit(126);
     dup2(input, 0);
@@ -62,15 +92,12 @@ RunResult RunRecflip(const std::vector<std::string>& args, const RunOptions& opt
     for (const int fd : {input, out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) {
       if (fd > 2) close(fd);
     }
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(binary.c_str()));
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
+    execve(binary.c_str(), argv.data(), envp.data());
     _exit(127);
   }
   close(out_pipe[1]);
   close(err_pipe[1]);
+  if (options.started) options.started(child);
 
   RunResult result;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);

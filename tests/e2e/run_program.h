@@ -1,6 +1,9 @@
 // Running the built recflip as a user would, for end-to-end tests.
 #pragma once
 
+#include <sys/types.h>
+
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,14 @@ struct RunOptions {
   std::string directory = ".";      // the working directory
   std::string input = "/dev/null";  // standard input
   int timeout_seconds = 20;
+  // "NAME=value" entries added to the child's environment, in place of the test's own.
+  std::vector<std::string> environment = {};
+  // Runs in the child before it changes directory and starts the program, to give it a fault of
+  // the system (a mount namespace of its own, a resource limit). Only system calls: the test may
+  // have threads. false ends the child with status 125 instead.
+  std::function<bool()> prepare = nullptr;
+  // Told the child's process id in the parent as soon as it exists, e.g. to send it signals.
+  std::function<void(pid_t)> started = nullptr;
 };
 
 // The path of the built program (RECFLIP_BINARY from the test's environment).

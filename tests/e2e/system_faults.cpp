@@ -1,0 +1,49 @@
+#include "tests/e2e/system_faults.h"
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "tests/e2e/run_program.h"
+
+namespace {
+
+// Only system calls: this runs in a child of a test that may have threads.
+bool MountReadOnlyHere(const char* directory) {
+  // Private from the root down, so that nothing mounted here reaches the parent's namespace.
+  return unshare(CLONE_NEWNS) == 0 &&
+         mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         mount(directory, directory, nullptr, MS_BIND, nullptr) == 0 &&
+         mount(nullptr, directory, nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
+}
+
+}  // namespace
+
+bool ReadOnlyMountsWork() {
+  static const bool works = [] {
+    const std::string directory = ScratchDirectory();
+    const std::string probe = directory + "/probe";
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+      const bool refused = MountReadOnlyHere(directory.c_str()) &&
+                           open(probe.c_str(), O_WRONLY | O_CREAT, 0600) < 0 && errno == EROFS;
+      _exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    // The mount must not have been seen outside the child.
+    const int fd = open(probe.c_str(), O_WRONLY | O_CREAT, 0600);
+    if (fd >= 0) close(fd);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && fd >= 0;
+  }();
+  return works;
+}
+
+std::function<bool()> MountReadOnly(const std::string& directory) {
+  return [directory] { return MountReadOnlyHere(directory.c_str()); };
+}
