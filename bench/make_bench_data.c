@@ -10,7 +10,7 @@ enum { kRecordSize = 96 };
 
 // Record k: three blank-filled texts and a code byte that runs through 0 to 255.
 static void MakeRecord(long k, unsigned char record[kRecordSize]) {
-  char field[40];
+  char field[64];  // room for any long in the texts below
   memset(record, ' ', kRecordSize);
   snprintf(field, sizeof field, "ITEM %05ld", k + 1);
   memcpy(record, field, strlen(field));
