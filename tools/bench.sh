@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Measures recflip side by side with its baselines and prints one table.
 #
-#   tools/bench.sh                    full run (about a minute)
+#   tools/bench.sh                    full run (two to three minutes)
 #   ROUNDS=5 RUNS=10 tools/bench.sh   quicker, noisier
+#   RECFLIP=other/recflip tools/bench.sh, BENCH_CPU=3 or none: another build, another processor
 #
 # Builds the release preset, writes its own data (1, 10, 100 and 661 records) into a scratch
 # directory on tmpfs, and measures with public tools only: hyperfine (times), /usr/bin/time -v
