@@ -4,9 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <optional>
 
 #include "failure/error_messages.h"
@@ -16,19 +14,13 @@
 
 namespace {
 
-// Big enough for the longest text the program writes (661 lines of 101 bytes), so that a text
-// file goes out in one write when it is closed.
-constexpr size_t kTextBufferSize = 128 * 1024;
-
 struct OpenFileState {
   int fd = -1;
   FileAccess access = FileAccess::kRead;
   bool read_only = false;  // a kRecords file that may not be written
-  size_t buffered = 0;     // bytes of a kWriteText file waiting in TextBuffer
 };
 
 OpenFileState Current;
-char TextBuffer[kTextBufferSize];
 
 int OpenRetrying(const std::string& path, int flags) {
   for (;;) {
@@ -67,7 +59,7 @@ size_t ReadFully(std::span<char> into, std::optional<int64_t> offset) {
   return total;
 }
 
-// Closes the open file and forgets it, buffered bytes dropped; the errno of a failed close, or 0.
+// Closes the open file and forgets it; the errno of a failed close, or 0.
 int ForgetFile() {
   const int fd = Current.fd;
   Current = OpenFileState{};
@@ -83,12 +75,6 @@ void WriteOut(const char* bytes, size_t size) {
     ForgetFile();
     RaiseFileError(err, FileOperation::kWriting);
   }
-}
-
-void FlushText() {
-  const size_t size = Current.buffered;
-  Current.buffered = 0;
-  WriteOut(TextBuffer, size);
 }
 
 }  // namespace
@@ -123,7 +109,7 @@ void OpenFile(const std::string& name, FileAccess access) {
       if (fd < 0) RaiseFileError(errno, FileOperation::kOpenForCreating);
       break;
   }
-  Current = OpenFileState{.fd = fd, .access = access, .read_only = read_only, .buffered = 0};
+  Current = OpenFileState{.fd = fd, .access = access, .read_only = read_only};
 }
 
 int64_t OpenFileSize() {
@@ -136,20 +122,7 @@ size_t ReadAt(int64_t offset, std::span<char> into) { return ReadFully(into, off
 
 size_t ReadNext(std::span<char> into) { return ReadFully(into, std::nullopt); }
 
-void WriteBuffered(std::string_view bytes) {
-  while (!bytes.empty()) {
-    if (Current.buffered == kTextBufferSize) FlushText();
-    const size_t n = std::min(bytes.size(), kTextBufferSize - Current.buffered);
-    std::memcpy(TextBuffer + Current.buffered, bytes.data(), n);
-    Current.buffered += n;
-    bytes.remove_prefix(n);
-  }
-}
-
-void WriteWholeText(std::string_view bytes) {
-  if (Current.buffered > 0) FlushText();
-  WriteOut(bytes.data(), bytes.size());
-}
+void WriteWholeText(std::string_view bytes) { WriteOut(bytes.data(), bytes.size()); }
 
 void WriteAt(int64_t offset, std::string_view bytes) {
   if (Current.read_only) RaiseFileError(EACCES, FileOperation::kWriting);
@@ -159,7 +132,6 @@ void WriteAt(int64_t offset, std::string_view bytes) {
 
 void CloseFile() {
   if (Current.fd < 0) return;
-  if (Current.buffered > 0) FlushText();
   const int err = ForgetFile();
   if (err != 0) RaiseFileError(err, FileOperation::kWriting);
 }

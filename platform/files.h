@@ -32,18 +32,15 @@ size_t ReadAt(int64_t offset, std::span<char> into);
 // Reads the next bytes of the file in order; returns how many were read, 0 at its end.
 size_t ReadNext(std::span<char> into);
 
-// Appends bytes to the open text file's buffer; the buffer is written when it is full and when
-// the file is closed.
-void WriteBuffered(std::string_view bytes);
-
-// Writes the open text file's whole text at once, from where it lies (nothing may be waiting in
-// the buffer): a text held in one piece is not copied into the buffer first.
+// Writes text to the open text file in one piece, from where it lies: the program holds a whole
+// text in memory (its line table is the buffer), so it goes out in one write. On a failure the
+// file is closed with what was written and the error is raised.
 void WriteWholeText(std::string_view bytes);
 
 // Writes bytes at offset, also past the end of the file.
 void WriteAt(int64_t offset, std::string_view bytes);
 
-// Closes the open file, writing buffered output first.
+// Closes the open file.
 void CloseFile();
 
 // The ends' clean-up: closes the open file if there is one. The file is forgotten before any

@@ -54,50 +54,30 @@ TEST_F(FilesTest, ReadsAtAnyOffsetAndInOrder) {
   CloseFile();
 }
 
-TEST_F(FilesTest, WritesTextThroughTheBufferAndEmptiesAnOldFile) {
+TEST_F(FilesTest, WritesTextAndEmptiesAnOldFile) {
   WriteFileBytes(root + "/out.asc", std::string(100000, 'x'));
   OpenFile(root + "/OUT.ASC", FileAccess::kWriteText);
-  const std::string line = Bytes(99) + "\r\n";
-  for (int i = 0; i < 661; ++i) WriteBuffered(line);
-  // The largest text of the program waits in the buffer until the file is closed.
-  EXPECT_EQ(ReadFileBytes(root + "/out.asc"), "");
+  std::string text;
+  for (int i = 0; i < 661; ++i) text += Bytes(99) + "\r\n";
+  WriteWholeText(text);
   CloseFile();
-  std::string expected;
-  for (int i = 0; i < 661; ++i) expected += line;
-  EXPECT_EQ(ReadFileBytes(root + "/out.asc"), expected);
+  EXPECT_EQ(ReadFileBytes(root + "/out.asc"), text);
   EXPECT_FALSE(PathExists(root + "/OUT.ASC"));
 }
 
-TEST_F(FilesTest, WritesTextLongerThanTheBuffer) {
-  const std::string data = Bytes(300000);
+TEST_F(FilesTest, WritesTextsOneAfterAnother) {
   OpenFile(root + "/NEW.ASC", FileAccess::kWriteText);
-  for (size_t at = 0; at < data.size(); at += 1000) WriteBuffered(data.substr(at, 1000));
+  WriteWholeText("first\r\n");
+  WriteWholeText(Bytes(300000));
   CloseFile();
-  EXPECT_EQ(ReadFileBytes(root + "/NEW.ASC"), data);  // created under the name as given
-}
-
-TEST_F(FilesTest, WritesAWholeTextAtOnceBehindWhatIsBuffered) {
-  OpenFile(root + "/WHOLE.ASC", FileAccess::kWriteText);
-  WriteBuffered("first\r\n");
-  WriteWholeText(Bytes(70000));
-  EXPECT_EQ(ReadFileBytes(root + "/WHOLE.ASC"), "first\r\n" + Bytes(70000));
-  CloseFile();
-  EXPECT_EQ(ReadFileBytes(root + "/WHOLE.ASC"), "first\r\n" + Bytes(70000));
+  // created under the name as given
+  EXPECT_EQ(ReadFileBytes(root + "/NEW.ASC"), "first\r\n" + Bytes(300000));
 }
 
 TEST_F(FilesTest, AFullDiskClosesTheFileAndRaisesDiskFull) {
   OpenFile("/dev/full", FileAccess::kWriteText);
-  WriteBuffered("line\r\n");
-  EXPECT_EQ(RaisedError(CloseFile), kDiskFull);
-  EXPECT_EQ(RaisedError(CloseAllFiles), 0);  // forgotten: the ends do not raise it again
-
-  OpenFile("/dev/full", FileAccess::kWriteText);
-  EXPECT_EQ(RaisedError([] { WriteBuffered(std::string(300000, 'x')); }), kDiskFull);
-  EXPECT_EQ(RaisedError(CloseAllFiles), 0);
-
-  OpenFile("/dev/full", FileAccess::kWriteText);
   EXPECT_EQ(RaisedError([] { WriteWholeText("line\r\n"); }), kDiskFull);
-  EXPECT_EQ(RaisedError(CloseAllFiles), 0);
+  EXPECT_EQ(RaisedError(CloseAllFiles), 0);  // forgotten: the ends do not raise it again
 }
 
 TEST_F(FilesTest, WritesRecordsAtSixtyFourBitOffsets) {
