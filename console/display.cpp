@@ -60,19 +60,20 @@ bool StandardInputIsConsole() {
 }
 
 void SettleConsoleOutput() {
+  if (Console.output != TextOutput::kUndecided) return;
   Decide();
   Console.output = display.output_is_console ? TextOutput::kCells : TextOutput::kStandardOutput;
 }
 
 void FlushConsole() {
-  if (Console.output == TextOutput::kUndecided) SettleConsoleOutput();
+  SettleConsoleOutput();
   WritePendingOutput(true);
   DrawChanges();
 }
 
 void ShowReport(std::string_view bytes) {
   // The report is written whatever standard output does: there is no one left to tell.
-  if (Console.output == TextOutput::kUndecided) SettleConsoleOutput();
+  SettleConsoleOutput();
   if (Console.output == TextOutput::kStandardOutput) {
     WritePendingOutput(false);
     WriteStandardOutput(bytes, false);
@@ -83,7 +84,7 @@ void ShowReport(std::string_view bytes) {
 }
 
 void FinishConsole() {
-  if (Console.output == TextOutput::kUndecided) SettleConsoleOutput();
+  SettleConsoleOutput();
   Console.cursor_visible = true;
   FlushConsole();
 }

@@ -13,7 +13,7 @@ bool StandardOutputIsConsole();
 bool StandardInputIsConsole();
 
 // Settles where the program's Console writes (the cells, or standard output when it is
-// redirected). The console operations call it while Console.output is still undecided.
+// redirected), once: a Console whose output is decided already is left as it is.
 void SettleConsoleOutput();
 
 // Sends every change of the model since the last call to the terminal, in one write. Called

@@ -18,10 +18,6 @@ namespace {
 
 constexpr ConsoleCell Blank(uint8_t attribute) { return {0x20, attribute}; }
 
-void SettleOutput() {
-  if (Console.output == TextOutput::kUndecided) SettleConsoleOutput();
-}
-
 void Clear() {
   for (auto& row : Console.cells) row.fill(Blank(Console.attribute));
   Console.cursor_row = 1;
@@ -85,11 +81,14 @@ void MoveCursor(uint8_t control) {
   }
 }
 
+// The fit rule: a text longer than the rest of its row starts on the next one, unless it
+// starts in column 1 already.
+bool StartsOnNextRow(std::string_view text, int64_t column) {
+  return static_cast<int64_t>(text.size()) > kScreenColumns + 1 - column && column > 1;
+}
+
 void WriteIntoCells(std::string_view text) {
-  if (static_cast<int64_t>(text.size()) > kScreenColumns + 1 - Console.cursor_column &&
-      Console.cursor_column > 1) {
-    LineBreak();
-  }
+  if (StartsOnNextRow(text, Console.cursor_column)) LineBreak();
   for (const char c : text) {
     const auto byte = static_cast<uint8_t>(c);
     switch (byte) {
@@ -129,7 +128,7 @@ void WriteIntoCells(std::string_view text) {
 void WriteIntoOutput(std::string_view text) {
   std::string& out = Console.pending_output;
   int64_t& column = Console.output_column;
-  if (static_cast<int64_t>(text.size()) > kScreenColumns + 1 - column && column > 1) {
+  if (StartsOnNextRow(text, column)) {
     out += "\r\n";
     column = 1;
   }
@@ -166,13 +165,13 @@ int16_t CentredColumn(size_t length) {
 }  // namespace
 
 void ClearScreen() {
-  SettleOutput();
+  SettleConsoleOutput();
   Clear();
 }
 
 void SetCursor(std::optional<int16_t> row, std::optional<int16_t> col,
                std::optional<int16_t> visible) {
-  SettleOutput();
+  SettleConsoleOutput();
   if ((row && (*row < 1 || *row > kScreenRows)) || (col && (*col < 1 || *col > kScreenColumns)) ||
       (visible && *visible != 0 && *visible != 1)) {
     RaiseError(kIllegalFunctionCall);
@@ -183,13 +182,13 @@ void SetCursor(std::optional<int16_t> row, std::optional<int16_t> col,
 }
 
 void SetColours(int16_t fg, int16_t bg) {
-  SettleOutput();
+  SettleConsoleOutput();
   if (fg < 0 || fg > 31 || bg < 0 || bg > 15) RaiseError(kIllegalFunctionCall);
   Console.attribute = static_cast<uint8_t>((fg >= 16 ? 0x80 : 0) | ((bg % 8) << 4) | (fg % 16));
 }
 
 void WriteText(std::string_view text) {
-  SettleOutput();
+  SettleConsoleOutput();
   if (Console.output == TextOutput::kStandardOutput) {
     WriteIntoOutput(text);
   } else {
