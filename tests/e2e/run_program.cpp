@@ -77,6 +77,10 @@ RunResult RunRecflip(const std::vector<std::string>& args, const RunOptions& opt
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   std::vector<char*> envp = ChildEnvironment(options.environment);
+  if (options.output_closed) {
+    close(out_pipe[0]);
+    out_pipe[0] = -1;
+  }
 
   const pid_t child = fork();
   if (child < 0) throw std::runtime_error("fork");
@@ -102,7 +106,7 @@ RunResult RunRecflip(const std::vector<std::string>& args, const RunOptions& opt
   RunResult result;
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);
   pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
-  int open_pipes = 2;
+  int open_pipes = options.output_closed ? 1 : 2;
   while (open_pipes > 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());

@@ -24,6 +24,9 @@ struct RunOptions {
   // the system (a mount namespace of its own, a resource limit). Only system calls: the test may
   // have threads. false ends the child with status 125 instead.
   std::function<bool()> prepare = nullptr;
+  // Standard output a pipe whose reading end is closed before the program starts: every write
+  // to it fails (EPIPE, SIGPIPE), as when a reader has gone away.
+  bool output_closed = false;
   // Told the child's process id in the parent as soon as it exists, e.g. to send it signals.
   std::function<void(pid_t)> started = nullptr;
 };
