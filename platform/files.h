@@ -13,7 +13,7 @@
 
 enum class FileAccess {
   kRead,       // reading only; the file must exist
-  kWriteText,  // writing through a buffer; created, or emptied when it exists
+  kWriteText,  // writing; created, or emptied when it exists
   kRecords,    // reading and writing by position; created empty when absent, opened read-only
                // when writing an existing file is refused (the first write then fails with 75)
 };
@@ -40,9 +40,6 @@ void WriteWholeText(std::string_view bytes);
 // Writes bytes at offset, also past the end of the file.
 void WriteAt(int64_t offset, std::string_view bytes);
 
-// Closes the open file.
+// Closes the open file, if there is one. The file is forgotten before a failure is raised, so a
+// second call does nothing.
 void CloseFile();
-
-// The ends' clean-up: closes the open file if there is one. The file is forgotten before any
-// failure is raised, so a second call does nothing.
-void CloseAllFiles();

@@ -1,4 +1,0 @@
-// Ending the process.
-#pragma once
-
-[[noreturn]] void ExitProcess(int status);
