@@ -7,6 +7,7 @@
 #include "console/display.h"
 #include "failure/error_messages.h"
 #include "failure/program_end.h"
+#include "platform/process.h"
 #include "platform/signals.h"
 
 namespace {
@@ -24,8 +25,10 @@ void RunToTheNormalEnd() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  OpenClosedStandardStreams();
   IgnoreBreakKeys();
   IgnoreClosedOutput();
+  IgnoreFileSizeLimit();
   StartConsole();
   SetCommandText(JoinArguments(argc, argv));
   FatalError failure{};

@@ -20,6 +20,11 @@ enum class FileAccess {
 
 // Opens name for access; a file still open is closed first. A name that IsBadFileName refuses
 // raises 64, one whose directory cannot be found 76.
+//
+// The file is locked as soon as it is open, until it is closed: shared for kRead, exclusive for
+// writing (an open-file-description lock on the whole file, which other runs respect). A lock
+// that another run holds is waited for; one that cannot be taken at all raises 70 before a
+// byte is read, emptied or written. A kWriteText file is emptied only once it is locked.
 void OpenFile(const std::string& name, FileAccess access);
 
 // The size in bytes of the open file.
