@@ -4,7 +4,8 @@
 
 #include "convert/formats.h"
 #include "platform/files.h"
-#include "tests/e2e/run_program.h"
+#include "tests/scratch_files.h"
+#include "tests/test_bytes.h"
 
 namespace {
 
@@ -13,16 +14,10 @@ std::string BufferBytes() {
   return {bytes.data(), bytes.size()};
 }
 
-std::string Bytes(size_t count, int seed) {
-  std::string bytes(count, '\0');
-  for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>(i * 13 + seed);
-  return bytes;
-}
-
 class RecordFileTest : public testing::Test {
  protected:
   void SetUp() override { root = ScratchDirectory(); }
-  void TearDown() override { CloseAllFiles(); }
+  void TearDown() override { CloseFile(); }
   std::string root;
 };
 

@@ -22,6 +22,7 @@
 
 #include "tests/e2e/ascii_lines.h"
 #include "tests/e2e/run_program.h"
+#include "tests/fatal_report.h"
 
 namespace {
 
@@ -134,7 +135,7 @@ std::string RandomText(std::mt19937& random) {
   }
   if (OneIn(random, 3)) text += RandomLine(random);  // a last line without its end
   if (OneIn(random, 10)) {
-    text.insert(static_cast<size_t>(Between(random, 0, static_cast<int>(text.size()))), "\x1A");
+    text.insert(static_cast<size_t>(Between(random, 0, static_cast<int>(text.size()))), 1, '\x1A');
   }
   return text;
 }
