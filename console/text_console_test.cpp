@@ -254,7 +254,9 @@ INSTANTIATE_TEST_SUITE_P(Lengths, CentringTest,
                                          CentreCase{3, 40}, CentreCase{80, 1}, CentreCase{79, 2},
                                          CentreCase{81, 0}, CentreCase{83, 0},
                                          CentreCase{40000, 0}),
-                         [](const auto& info) { return "Length" + std::to_string(info.param.length); });
+                         [](const auto& info) {
+                           return "Length" + std::to_string(info.param.length);
+                         });
 
 struct PrintAtCall {
   const char* name;
