@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/program_values.h"
+
 namespace {
 
 struct SplitCase {
@@ -17,7 +19,7 @@ void PrintTo(const SplitCase& c, std::ostream* out) { *out << testing::PrintToSt
 class SplitCommandLineTest : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitCommandLineTest, GivesTheWordsInOrder) {
-  CommandTail = GetParam().tail;
+  SetCommandText(GetParam().tail);
   WordList words;
   int16_t count = -1;
   SplitCommandLine(words, count);
@@ -52,8 +54,9 @@ TEST(JoinArgumentsTest, JoinsWithSingleBlanks) {
 }
 
 TEST(CommandTextTest, DropsLeadingBlanksOnlyAndUpperCasesAsciiLetters) {
-  CommandTail = "   \tabc xyz \t";
-  EXPECT_EQ(CommandText(), "\tABC XYZ \t");
+  SetCommandText("   \tabc xyz \t");
+  EXPECT_EQ(Program.CommandText, "\tABC XYZ \t");
+  EXPECT_EQ(Program.TypedCommandText, "\tabc xyz \t");
 }
 
 }  // namespace
