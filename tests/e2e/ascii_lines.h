@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/fatal_report.h"  // FatalMessage, which every such test checks the run's end with
+
 // One 99-byte line of the ASCII file: the three texts filled with blanks to 30, 30 and 35 bytes,
 // separated by commas, then a comma and the code digit; CR LF behind it.
 std::string AsciiLineOf(std::string_view a, std::string_view b, std::string_view c, char digit);
