@@ -5,6 +5,7 @@
 
 #include "platform/directory.h"
 #include "platform/file_names.h"
+#include "platform/letters.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
       star = p++;
       resume = n;
     } else if (p < pattern.size() &&
-               (pattern[p] == '?' || FoldLetter(pattern[p]) == FoldLetter(name[n]))) {
+               (pattern[p] == '?' || UpperCaseLetter(pattern[p]) == UpperCaseLetter(name[n]))) {
       ++p;
       ++n;
     } else if (star != std::string_view::npos) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/directory.h"
+#include "platform/letters.h"
 
 namespace {
 
@@ -95,12 +96,10 @@ bool IsBadFileName(std::string_view name) {
   return false;
 }
 
-char FoldLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldLetter(a[i]) != FoldLetter(b[i])) return false;
+    if (UpperCaseLetter(a[i]) != UpperCaseLetter(b[i])) return false;
   }
   return true;
 }

@@ -18,7 +18,6 @@ bool IsBadFileName(std::string_view name);
 // Equal when the letters A-Z and a-z are compared without regard to case; every other byte
 // only equals itself.
 bool SameIgnoringCase(std::string_view a, std::string_view b);
-char FoldLetter(char c);
 
 // The name as the file system spells it. A last component that matches nothing stays as it
 // stands, so a new file gets the name as given. nullopt when a directory of the name matches

@@ -16,7 +16,6 @@ namespace {
 
 struct OpenFileState {
   int fd = -1;
-  FileAccess access = FileAccess::kRead;
   bool read_only = false;  // a kRecords file that may not be written
 };
 
@@ -26,6 +25,28 @@ int OpenRetrying(const std::string& path, int flags) {
   for (;;) {
     const int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EINTR) return fd;
+  }
+}
+
+// A whole-file lock on the open file description, so that it holds for this open alone and goes
+// with its close; waits while another run holds a lock that conflicts. 0, or the errno.
+int LockWholeFile(int fd, short type) {
+  struct flock whole {};
+  whole.l_type = type;
+  whole.l_whence = SEEK_SET;  // start 0, length 0: the whole file, however it grows
+  for (;;) {
+    if (fcntl(fd, F_OFD_SETLKW, &whole) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
+// Empties a text file once its lock is held. Something that is not a regular file (a FIFO, a
+// device) has nothing to empty (EINVAL). 0, or the errno.
+int EmptyFile(int fd) {
+  for (;;) {
+    if (ftruncate(fd, 0) == 0) return 0;
+    if (errno == EINVAL) return 0;
+    if (errno != EINTR) return errno;
   }
 }
 
@@ -93,7 +114,8 @@ void OpenFile(const std::string& name, FileAccess access) {
       if (fd < 0) RaiseFileError(errno, FileOperation::kOpenForReading);
       break;
     case FileAccess::kWriteText:
-      fd = OpenRetrying(*path, O_WRONLY | O_CREAT | O_TRUNC);
+      // Not emptied by the open: another run may still be reading it; emptied once locked.
+      fd = OpenRetrying(*path, O_WRONLY | O_CREAT);
       if (fd < 0) RaiseFileError(errno, FileOperation::kOpenForCreating);
       break;
     case FileAccess::kRecords:
@@ -109,13 +131,29 @@ void OpenFile(const std::string& name, FileAccess access) {
       if (fd < 0) RaiseFileError(errno, FileOperation::kOpenForCreating);
       break;
   }
-  Current = OpenFileState{.fd = fd, .access = access, .read_only = read_only};
+  Current = OpenFileState{.fd = fd, .read_only = read_only};
+
+  // Locked before the size is taken or a byte written: shared while read, exclusive while
+  // written. A failure closes the file untouched.
+  const bool writing = access != FileAccess::kRead && !read_only;
+  if (const int err = LockWholeFile(fd, writing ? F_WRLCK : F_RDLCK); err != 0) {
+    ForgetFile();
+    RaiseFileError(err, FileOperation::kLocking);
+  }
+  if (access == FileAccess::kWriteText) {
+    if (const int err = EmptyFile(fd); err != 0) {
+      ForgetFile();
+      RaiseFileError(err, FileOperation::kWriting);
+    }
+  }
 }
 
 int64_t OpenFileSize() {
   struct stat info;
-  if (fstat(Current.fd, &info) != 0) RaiseFileError(errno, FileOperation::kReading);
-  return info.st_size;
+  for (;;) {
+    if (fstat(Current.fd, &info) == 0) return info.st_size;
+    if (errno != EINTR) RaiseFileError(errno, FileOperation::kReading);
+  }
 }
 
 size_t ReadAt(int64_t offset, std::span<char> into) { return ReadFully(into, offset); }
@@ -135,5 +173,3 @@ void CloseFile() {
   const int err = ForgetFile();
   if (err != 0) RaiseFileError(err, FileOperation::kWriting);
 }
-
-void CloseAllFiles() { CloseFile(); }

@@ -13,13 +13,18 @@
 
 enum class FileAccess {
   kRead,       // reading only; the file must exist
-  kWriteText,  // writing through a buffer; created, or emptied when it exists
+  kWriteText,  // writing; created, or emptied when it exists
   kRecords,    // reading and writing by position; created empty when absent, opened read-only
                // when writing an existing file is refused (the first write then fails with 75)
 };
 
 // Opens name for access; a file still open is closed first. A name that IsBadFileName refuses
 // raises 64, one whose directory cannot be found 76.
+//
+// The file is locked as soon as it is open, until it is closed: shared for kRead, exclusive for
+// writing (an open-file-description lock on the whole file, which other runs respect). A lock
+// that another run holds is waited for; one that cannot be taken at all raises 70 before a
+// byte is read, emptied or written. A kWriteText file is emptied only once it is locked.
 void OpenFile(const std::string& name, FileAccess access);
 
 // The size in bytes of the open file.
@@ -40,9 +45,6 @@ void WriteWholeText(std::string_view bytes);
 // Writes bytes at offset, also past the end of the file.
 void WriteAt(int64_t offset, std::string_view bytes);
 
-// Closes the open file.
+// Closes the open file, if there is one. The file is forgotten before a failure is raised, so a
+// second call does nothing.
 void CloseFile();
-
-// The ends' clean-up: closes the open file if there is one. The file is forgotten before any
-// failure is raised, so a second call does nothing.
-void CloseAllFiles();
