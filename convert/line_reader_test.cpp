@@ -8,6 +8,7 @@
 
 #include "failure/error_messages.h"
 #include "tests/raised_error.h"
+#include "tests/rule_models.h"
 
 namespace {
 
@@ -63,6 +64,13 @@ TEST_P(LineRuleTest, SplitsTheTextIntoLines) {
       EXPECT_EQ(ReadAllLines(feed), GetParam().lines) << "chunk " << chunk;
     }
   }
+}
+
+// The model that the fuzz target and the property tests check the reader against reads the same.
+TEST_P(LineRuleTest, AreThoseOfTheTestModel) {
+  const model::TextLines model = model::Lines(GetParam().bytes);
+  EXPECT_EQ(model.lines, GetParam().lines);
+  EXPECT_EQ(model.error, GetParam().lines.empty() ? kInputPastEndOfFile : 0);
 }
 
 // A CR LF B CR LF and so on, written out.

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "platform/directory.h"
-#include "tests/e2e/run_program.h"
+#include "tests/scratch_files.h"
 
 namespace {
 
