@@ -25,12 +25,8 @@ void SplitCommandLine(WordList& words, int16_t& count) {
   const int16_t capacity = static_cast<int16_t>(words.size());
   count = 0;
   bool in_word = false;
-
-  std::string line = Program.CommandText;
-  line.erase(0, line.find_first_not_of(' '));
-  line.erase(line.find_last_not_of(' ') + 1);
-
-  for (const char c : line) {
+  // The command text has no blanks at its start, and blanks at its end begin no word.
+  for (const char c : Program.CommandText) {
     if (c == ' ' || c == '\t') {
       in_word = false;
       continue;
