@@ -27,7 +27,10 @@ std::string Bytes(size_t count) {
 
 class FilesTest : public testing::Test {
  protected:
-  void SetUp() override { root = ScratchDirectory(); }
+  void SetUp() override {
+    ForgetNames();
+    root = ScratchDirectory();
+  }
   void TearDown() override { CloseAllFiles(); }
   std::string root;
 };
