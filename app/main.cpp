@@ -5,11 +5,14 @@
 #include "app/entry.h"
 #include "failure/error_messages.h"
 #include "failure/program_end.h"
+#include "platform/process.h"
 #include "platform/signals.h"
 
 int main(int argc, char** argv) {
+  OpenClosedStandardStreams();
   IgnoreBreakKeys();
   IgnoreClosedOutput();
+  IgnoreFileSizeLimit();
   CommandTail = JoinArguments(argc, argv);
   FatalError failure{};
   try {

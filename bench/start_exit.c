@@ -1,2 +1,2 @@
-// The cost of a process: a static program that starts and exits at once.
+// The cost of a process: a C program that starts and exits at once.
 int main(void) { return 0; }

@@ -51,9 +51,9 @@ class FileExistsTest : public testing::Test {
     WriteFileBytes(root + "/sub/.hidden", "");
     WriteFileBytes(root + "/sub/read.only", "");
     chmod((root + "/sub/read.only").c_str(), 0444);
-    symlink("dir.lst", (root + "/sub/link.lst").c_str());
-    symlink("nothing", (root + "/sub/dangling.lst").c_str());
-    symlink("inner.dir", (root + "/sub/link.dir").c_str());
+    ASSERT_EQ(symlink("dir.lst", (root + "/sub/link.lst").c_str()), 0);
+    ASSERT_EQ(symlink("nothing", (root + "/sub/dangling.lst").c_str()), 0);
+    ASSERT_EQ(symlink("inner.dir", (root + "/sub/link.dir").c_str()), 0);
     mkfifo((root + "/sub/fifo").c_str(), 0644);
   }
   int16_t Probe(const std::string& name) { return FileExists(root + "/" + name); }

@@ -10,6 +10,10 @@ int FileErrorNumber(int err, FileOperation operation) {
                        operation == FileOperation::kOpenForCreating;
   const bool creating = operation == FileOperation::kOpenForCreating;
   switch (err) {
+    case ENOLCK:
+    case EDEADLK:
+      // A lock that cannot be taken at all: the number for a lock violation.
+      return operation == FileOperation::kLocking ? kPermissionDenied : kDeviceIoError;
     case ENOENT:
       // A missing directory of the name is found while the name is resolved; what is missing
       // here is the file itself, or, when it was to be created, its directory.
@@ -24,8 +28,8 @@ int FileErrorNumber(int err, FileOperation operation) {
     case EROFS:
     case ETXTBSY:
       return kPermissionDenied;
-    case EAGAIN:  // a lock, when it comes from an open
-      return opening ? kPermissionDenied : kDeviceIoError;
+    case EAGAIN:  // a lock, when it comes from an open or from taking one
+      return opening || operation == FileOperation::kLocking ? kPermissionDenied : kDeviceIoError;
     case EMFILE:
     case ENFILE:
       return kTooManyFiles;

@@ -8,6 +8,7 @@ enum class FileOperation {
   kReading,
   kWriting,          // writing, and closing a file that was written
   kSearching,        // looking names up and listing directories
+  kLocking,          // taking the lock of a file just opened
 };
 
 // The error number for errno err met during operation.

@@ -44,6 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
         // EAGAIN is a lock only when an open meets it.
         Case{EAGAIN, Op::kOpenForReading, kPermissionDenied},
         Case{EAGAIN, Op::kReading, kDeviceIoError},
+        // A lock that cannot be taken at all is a lock violation; on other calls ENOLCK is not.
+        Case{ENOLCK, Op::kLocking, kPermissionDenied},
+        Case{EDEADLK, Op::kLocking, kPermissionDenied},
+        Case{EAGAIN, Op::kLocking, kPermissionDenied},
+        Case{ENOLCK, Op::kReading, kDeviceIoError},
+        Case{EIO, Op::kLocking, kDeviceIoError},
         Case{EMFILE, Op::kOpenForReading, kTooManyFiles},
         Case{ENFILE, Op::kOpenForCreating, kTooManyFiles},
         // No room: for a new directory entry "too many files", for data "disk full".

@@ -29,6 +29,28 @@ int OpenRetrying(const std::string& path, int flags) {
   }
 }
 
+// A whole-file lock on the open file description, so that it holds for this open alone and goes
+// with its close; waits while another run holds a lock that conflicts. 0, or the errno.
+int LockWholeFile(int fd, short type) {
+  struct flock whole {};
+  whole.l_type = type;
+  whole.l_whence = SEEK_SET;  // start 0, length 0: the whole file, however it grows
+  for (;;) {
+    if (fcntl(fd, F_OFD_SETLKW, &whole) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
+// Empties a text file once its lock is held. Something that is not a regular file (a FIFO, a
+// device) has nothing to empty (EINVAL). 0, or the errno.
+int EmptyFile(int fd) {
+  for (;;) {
+    if (ftruncate(fd, 0) == 0) return 0;
+    if (errno == EINVAL) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
 // Writes every byte; 0 when done, else the errno of the failure.
 int WriteFully(const char* bytes, size_t size, std::optional<int64_t> offset) {
   while (size > 0) {
@@ -95,7 +117,8 @@ void OpenFile(FileName name, FileAccess access) {
       if (fd < 0) RaiseFileError(errno, FileOperation::kOpenForReading);
       break;
     case FileAccess::kWriteText:
-      fd = OpenRetrying(path, O_WRONLY | O_CREAT | O_TRUNC);
+      // Not emptied by the open: another run may still be reading it; emptied once locked.
+      fd = OpenRetrying(path, O_WRONLY | O_CREAT);
       if (fd < 0) RaiseFileError(errno, FileOperation::kOpenForCreating);
       break;
     case FileAccess::kRecords:
@@ -112,14 +135,30 @@ void OpenFile(FileName name, FileAccess access) {
       break;
   }
   Current = OpenFileState{.fd = fd, .access = access, .read_only = read_only};
+
+  // Locked before the size is taken or a byte written: shared while read, exclusive while
+  // written. A failure closes the file untouched.
+  const bool writing = access != FileAccess::kRead && !read_only;
+  if (const int err = LockWholeFile(fd, writing ? F_WRLCK : F_RDLCK); err != 0) {
+    ForgetFile();
+    RaiseFileError(err, FileOperation::kLocking);
+  }
+  if (access == FileAccess::kWriteText) {
+    if (const int err = EmptyFile(fd); err != 0) {
+      ForgetFile();
+      RaiseFileError(err, FileOperation::kWriting);
+    }
+  }
   // A name that matched nothing has just been created: what was learnt no longer holds.
   if (!found.last_found) ForgetNames();
 }
 
 int64_t OpenFileSize() {
   struct stat info;
-  if (fstat(Current.fd, &info) != 0) RaiseFileError(errno, FileOperation::kReading);
-  return info.st_size;
+  for (;;) {
+    if (fstat(Current.fd, &info) == 0) return info.st_size;
+    if (errno != EINTR) RaiseFileError(errno, FileOperation::kReading);
+  }
 }
 
 size_t ReadAt(int64_t offset, std::span<char> into) { return ReadFully(into, offset); }

@@ -15,7 +15,7 @@
 
 enum class FileAccess {
   kRead,       // reading only; the file must exist
-  kWriteText,  // writing through a buffer; created, or emptied when it exists
+  kWriteText,  // writing; created, or emptied when it exists
   kRecords,    // reading and writing by position; created empty when absent, opened read-only
                // when writing an existing file is refused (the first write then fails with 75)
 };
@@ -23,6 +23,11 @@ enum class FileAccess {
 // Opens name for access; a file still open is closed first. A name that IsBadFileName refuses
 // raises 64, one whose directory cannot be found 76, one whose lookup fails the error of its
 // errno (a directory that must be listed and cannot be: nothing is created beside what it holds).
+//
+// The file is locked as soon as it is open, until it is closed: shared for kRead, exclusive for
+// writing (an open-file-description lock on the whole file, which other runs respect). A lock
+// that another run holds is waited for; one that cannot be taken at all raises 70 before a
+// byte is read, emptied or written. A kWriteText file is emptied only once it is locked.
 void OpenFile(FileName name, FileAccess access);
 
 // The size in bytes of the open file.

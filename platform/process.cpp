@@ -1,6 +1,18 @@
 #include "platform/process.h"
 
+#include <errno.h>
+#include <fcntl.h>
+
 #include <cstdlib>
+
+void OpenClosedStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    // The lowest free number is fd itself, since every lower one is open by now.
+    while (open("/dev/null", O_RDWR) < 0 && errno == EINTR) {
+    }
+  }
+}
 
 // exit() rather than _exit(): nothing is buffered in stdio, and the sanitizers' leak check runs
 // from exit().

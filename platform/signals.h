@@ -1,8 +1,10 @@
-// The break keys and the termination signals.
+// The break keys, the termination signals and the stops.
 //
 // Ctrl+C and Ctrl+\ (SIGINT, SIGQUIT) are ignored for the whole run. SIGTERM and SIGHUP restore
 // the terminal (the reset bytes written, the saved modes put back) and then end the process by
-// that same signal, so the parent sees the real cause.
+// that same signal, so the parent sees the real cause; one that was ignored at start (nohup)
+// stays ignored. SIGTSTP, SIGTTIN and SIGTTOU restore the terminal the same way and stop the
+// process; SIGCONT sets the running modes again and draws the whole screen anew.
 #pragma once
 
 #include <string_view>
@@ -16,8 +18,20 @@ void RestoreBreakKeys();
 // screen text it would have read is lost, as on a full disk, and the conversion goes on.
 void IgnoreClosedOutput();
 
-// The bytes a termination signal writes to fd before the process ends (at most 63 bytes kept),
-// e.g. "show the cursor, reset colours". fd -1: nothing is written.
+// A file-size limit (ulimit -f) fails the write with EFBIG, like a full disk, instead of ending
+// the process (SIGXFSZ) with the file half written and nothing reported.
+void IgnoreFileSizeLimit();
+
+// The bytes a termination or a stop writes to fd (at most 63 bytes kept), e.g. "show the cursor,
+// reset colours"; fd is also the terminal that a continue draws on. fd -1: nothing is written.
 void SetTerminationReset(int fd, std::string_view bytes);
-// Terminal modes that a termination signal puts back on fd; nullptr: none (modes unchanged).
+// Terminal modes that a termination or a stop puts back on fd; nullptr: none (modes unchanged).
 void SetTerminationModes(int fd, const struct termios* modes);
+// Terminal modes that a continue sets again on fd; nullptr: none.
+void SetResumeModes(int fd, const struct termios* modes);
+
+// Around every write of the program to the terminal: whole_screen is what a continue draws from
+// now on (the whole model, the terminal assumed to show anything). A continue that comes during
+// the write leaves the drawing to the program: EndTerminalWrite says whether it must.
+void BeginTerminalWrite(std::string_view whole_screen);
+bool EndTerminalWrite();

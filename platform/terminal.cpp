@@ -12,8 +12,7 @@
 
 #include <string>
 
-#include "failure/error_messages.h"
-#include "failure/program_end.h"
+#include "platform/file_errors.h"
 #include "platform/signals.h"
 
 namespace {
@@ -71,7 +70,7 @@ void WriteStandardOutput(std::string_view bytes, bool raise_device_error) {
     // A reader that has gone away takes no more bytes, like a full disk.
     const bool no_space =
         n == 0 || errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EPIPE;
-    if (!no_space && raise_device_error) RaiseError(kDeviceIoError);
+    if (!no_space && raise_device_error) RaiseFileError(errno, FileOperation::kWriting);
     return;
   }
 }

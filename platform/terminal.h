@@ -12,8 +12,9 @@ int OpenControllingTerminal();
 void WriteToTerminal(int fd, std::string_view bytes);
 
 // Writes to a redirected standard output. Bytes that it does not take for lack of space are lost
-// without a report; any other failure raises 57 "Device I/O error" when raise_device_error is
-// set, and loses the bytes otherwise (the fatal error report has no one left to tell).
+// without a report; any other failure raises the error number of its errno when
+// raise_device_error is set, and loses the bytes otherwise (the fatal error report has no one
+// left to tell).
 void WriteStandardOutput(std::string_view bytes, bool raise_device_error = true);
 
 struct TerminalSize {

@@ -89,12 +89,12 @@ timed() { if [ "$cpu" = none ]; then setsid -w "$@"; else taskset -c "$cpu" sets
 # name | file the run starts from (copied to WORK.LST before every run, for every command) | command
 declare -A label prepare command
 add() { label[$1]=$2; prepare[$1]="cp $3 WORK.LST"; command[$1]=$4; }
-add start "start and exit (static C)" BASE661.LST "./bench_start_exit"
+add start "start and exit (C, linked alike)" BASE661.LST "./bench_start_exit"
 add cp "cp of the list file" BASE661.LST "./cp WORK.LST COPY.LST"
 for n in 1 10 100 661; do
-  add "floor1@$n" "-C:1 I/O floor (static C)" "BASE$n.LST" "./bench_io_floor_list_to_ascii WORK.LST WORK.ASC"
+  add "floor1@$n" "-C:1 I/O floor (C, linked alike)" "BASE$n.LST" "./bench_io_floor_list_to_ascii WORK.LST WORK.ASC"
   add "c1@$n" "recflip -C:1" "BASE$n.LST" "./recflip -C:1 -D:WORK.LST -A:WORK.ASC"
-  add "floor2@$n" "-C:2 I/O floor (static C)" "BASE$n.LST" "./bench_io_floor_ascii_to_list TEXT$n.ASC WORK.LST"
+  add "floor2@$n" "-C:2 I/O floor (C, linked alike)" "BASE$n.LST" "./bench_io_floor_ascii_to_list TEXT$n.ASC WORK.LST"
   add "c2@$n" "recflip -C:2" "BASE$n.LST" "./recflip -C:2 -D:WORK.LST -A:TEXT$n.ASC"
 done
 add line "recflip -C:2, one line of 32,766 characters" BASE1.LST "./recflip -C:2 -D:WORK.LST -A:LONG.ASC"

@@ -1,0 +1,50 @@
+# Hardening and linkage of the program.
+#
+# Every build is position-independent (address randomisation), has the stack protector, and has
+# its relocations resolved at start and then made read-only (full RELRO, BIND_NOW).
+# _FORTIFY_SOURCE needs the optimiser and gets in the sanitizers' way, so Debug and instrumented
+# builds go without it, and so do builds whose flags already set it (a distribution's CPPFLAGS).
+#
+# How the program is linked, outside Debug and sanitizer builds (which keep the shared runtimes
+# that ASan and valgrind need):
+#   default                 the C library shared, the C++ runtime linked in. A run lasts about a
+#                           millisecond; loading and relocating the shared C++ runtime, all of it
+#                           bound at start, would take about 1.7 M of its 1.8 M instructions.
+#   RECFLIP_STANDALONE=ON   static-pie: nothing to load, for copying to other machines; it gets
+#                           no security updates of the C library.
+option(RECFLIP_STANDALONE "Link everything into the program (static-pie), to copy it to other machines" OFF)
+if(RECFLIP_STANDALONE AND RECFLIP_SANITIZE)
+  message(FATAL_ERROR "RECFLIP_STANDALONE cannot be combined with RECFLIP_SANITIZE")
+endif()
+
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+include(CheckPIESupported)
+check_pie_supported()
+add_compile_options(-fstack-protector-strong)
+add_link_options(LINKER:-z,relro LINKER:-z,now)
+if(NOT RECFLIP_SANITIZE AND NOT "${CMAKE_C_FLAGS} ${CMAKE_CXX_FLAGS}" MATCHES "_FORTIFY_SOURCE")
+  add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+endif()
+
+# recflip_link_program(TARGET): links TARGET as the program is linked (the benchmark's floors too,
+# so that each is compared with a floor that starts the same way).
+function(recflip_link_program target)
+  if(RECFLIP_SANITIZE)
+    return()
+  endif()
+  if(RECFLIP_STANDALONE)
+    # -static-pie in place of the -pie (or -no-pie) that the property would add: a later -pie
+    # undoes it.
+    set_property(TARGET ${target} PROPERTY POSITION_INDEPENDENT_CODE)
+    target_compile_options(${target} PRIVATE -fPIE)
+    target_link_options(${target} PRIVATE $<IF:$<CONFIG:Debug>,-pie,-static-pie>)
+    # llvm-strip (14) cannot strip a static C library's program (its .rela.plt links to a symbol
+    # table it will not keep), so where it would strip the package, the linker strips instead.
+    if(CMAKE_STRIP MATCHES "llvm-strip")
+      target_link_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-s>)
+    endif()
+  else()
+    target_link_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-static-libgcc>
+                        $<$<AND:$<NOT:$<CONFIG:Debug>>,$<LINK_LANGUAGE:CXX>>:-static-libstdc++>)
+  endif()
+endfunction()
