@@ -64,8 +64,9 @@ int16_t FileExists(FileName name) {
   const Listing listing = ListingOf(directory);
   if (listing.error != 0) return Absent(listing.error);
   const std::string_view pattern = name.name.substr(found.last);
-  for (const std::string& entry : *listing.names) {
-    if (WildcardMatch(pattern, entry) && IsFile(directory + entry)) return -1;
-  }
-  return 0;
+  bool present = false;
+  ForEachName(*listing.names, [&](std::string_view entry) {
+    if (!present && WildcardMatch(pattern, entry)) present = IsFile(directory + std::string(entry));
+  });
+  return present ? -1 : 0;
 }

@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <cstring>
 
 namespace {
 
@@ -28,19 +27,21 @@ int StatRetrying(int directory, const std::string& name, int flags, struct stat&
 }
 
 // Appends the names of the entries of the open directory fd to names.
-int ReadNames(int fd, std::vector<std::string>& names) {
+int ReadNames(int fd, PackedNames& names) {
   alignas(dirent64) char buffer[64 * 1024];
   for (;;) {
     const ssize_t size = getdents64(fd, buffer, sizeof buffer);
     if (size < 0 && errno == EINTR) continue;
     if (size < 0) return errno;
     if (size == 0) return 0;
+    names.reserve(names.size() + static_cast<size_t>(size));  // each entry takes more room here
     for (ssize_t at = 0; at < size;) {
       const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
       at += entry->d_reclen;
-      if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
-        names.emplace_back(entry->d_name);
-      }
+      const std::string_view name(entry->d_name);
+      if (name == "." || name == "..") continue;
+      names += static_cast<char>(name.size());
+      names += name;
     }
   }
 }
@@ -77,7 +78,7 @@ int IdentifyDirectory(int directory, const std::string& path, DirectoryId& id) {
   return 0;
 }
 
-int ReadDirectory(int directory, const std::string& path, std::vector<std::string>& names) {
+int ReadDirectory(int directory, const std::string& path, PackedNames& names) {
   const int fd = OpenRetrying(directory, path.empty() ? "." : path, O_RDONLY | O_DIRECTORY);
   if (fd < 0) return errno;
   const int err = ReadNames(fd, names);

@@ -6,7 +6,7 @@
 
 #include <compare>
 #include <string>
-#include <vector>
+#include <string_view>
 
 // Stands for the current directory where a directory descriptor is asked for (AT_FDCWD).
 inline constexpr int kCurrentDirectory = -100;
@@ -47,7 +47,22 @@ struct DirectoryId {
 // The directory path within directory ("" is directory itself): 0, or the errno of the failure.
 int IdentifyDirectory(int directory, const std::string& path, DirectoryId& id);
 
+// The names of a directory's entries, packed into one text: each is one byte that tells its
+// length (a name has at most 255 bytes) and then its bytes. One text, not one string a name,
+// because a directory may hold many thousands of entries and a run needs one name of them.
+using PackedNames = std::string;
+
+// Calls see(name) with each name of names, in order.
+template <typename See>
+void ForEachName(const PackedNames& names, See see) {
+  for (size_t at = 0; at < names.size();) {
+    const size_t size = static_cast<unsigned char>(names[at]);
+    see(std::string_view(names).substr(at + 1, size));
+    at += 1 + size;
+  }
+}
+
 // The names of the entries of the directory path within directory ("" is directory itself),
 // "." and ".." left out, in the order the system gives them: 0, or the errno of the failure
 // (names then holds what was read before it).
-int ReadDirectory(int directory, const std::string& path, std::vector<std::string>& names);
+int ReadDirectory(int directory, const std::string& path, PackedNames& names);

@@ -7,12 +7,11 @@
 #include <optional>
 #include <utility>
 
-#include "platform/directory.h"
 
 namespace {
 
 // What this run has learnt: the entries of each directory listed, and each name looked up.
-std::map<DirectoryId, std::vector<std::string>> Listings;
+std::map<DirectoryId, PackedNames> Listings;
 std::map<std::pair<std::string, std::string>, FoundName> Names;
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -22,7 +21,7 @@ Listing ListingAt(int directory, const std::string& path) {
   if (const int err = IdentifyDirectory(directory, path, id); err != 0) return {err, nullptr};
   auto known = Listings.find(id);
   if (known == Listings.end()) {
-    std::vector<std::string> names;
+    PackedNames names;
     if (const int err = ReadDirectory(directory, path, names); err != 0) return {err, nullptr};
     known = Listings.emplace(id, std::move(names)).first;
   }
@@ -50,12 +49,12 @@ Entry LookUpSpelling(int directory, const std::string& spelling) {
 Entry LookUpIgnoringCase(int directory, const std::string& component) {
   const Listing listing = ListingAt(directory, "");
   if (listing.error != 0) return Failed(listing.error);
-  const std::string* match = nullptr;
-  for (const std::string& name : *listing.names) {
-    if (SameIgnoringCase(name, component) && (match == nullptr || name < *match)) match = &name;
-  }
-  if (match == nullptr) return {};
-  return Found(*match);
+  std::optional<std::string_view> match;
+  ForEachName(*listing.names, [&](std::string_view name) {
+    if (SameIgnoringCase(name, component) && (!match || name < *match)) match = name;
+  });
+  if (!match) return {};
+  return Found(std::string(*match));
 }
 
 // The three steps in turn, until one finds the entry or fails.
@@ -127,12 +126,10 @@ bool IsBadFileName(std::string_view name) {
   return false;
 }
 
-char FoldLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (FoldLetter(a[i]) != FoldLetter(b[i])) return false;
+    if (a[i] != b[i] && FoldLetter(a[i]) != FoldLetter(b[i])) return false;
   }
   return true;
 }

@@ -15,7 +15,8 @@
 
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "platform/directory.h"
 
 // A name as the program holds it and as it was typed.
 struct FileName {
@@ -36,7 +37,9 @@ bool IsBadFileName(std::string_view name);
 // Equal when the letters A-Z and a-z are compared without regard to case; every other byte
 // only equals itself.
 bool SameIgnoringCase(std::string_view a, std::string_view b);
-char FoldLetter(char c);
+inline char FoldLetter(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 // What the lookup of a name found.
 struct FoundName {
@@ -52,10 +55,11 @@ struct FoundName {
 // The lookup of name, made once a run.
 const FoundName& LookUpName(FileName name);
 
-// The names of the entries of a directory, read once a run: names, or the errno of the failure.
+// The names of the entries of a directory, read once a run: names (for ForEachName), or the
+// errno of the failure.
 struct Listing {
   int error = 0;
-  const std::vector<std::string>* names = nullptr;
+  const PackedNames* names = nullptr;
 };
 
 // The listing of directory, a path as LookUpName spells it ("" is the current directory).
