@@ -1,6 +1,9 @@
 #include "app/command_line.h"
 
-std::string CommandTail;
+#include <algorithm>
+
+#include "convert/program_values.h"
+#include "platform/letters.h"
 
 std::string JoinArguments(int argc, const char* const* argv) {
   std::string joined;
@@ -11,13 +14,11 @@ std::string JoinArguments(int argc, const char* const* argv) {
   return joined;
 }
 
-std::string CommandText() {
-  std::string text = CommandTail.substr(0, CommandTail.find_first_of(std::string("\r\0", 2)));
-  text.erase(0, text.find_first_not_of(' '));
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
+void SetCommandText(std::string_view tail) {
+  std::string_view text = tail.substr(0, tail.find_first_of(std::string_view("\r\0", 2)));
+  text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
+  Program.TypedCommandText = text;
+  Program.CommandText = UpperCased(text);
 }
 
 void SplitCommandLine(WordList& words, int16_t& count) {
@@ -25,7 +26,7 @@ void SplitCommandLine(WordList& words, int16_t& count) {
   count = 0;
   bool in_word = false;
 
-  std::string line = CommandText();
+  std::string line = Program.CommandText;
   line.erase(0, line.find_first_not_of(' '));
   line.erase(line.find_last_not_of(' ') + 1);
 

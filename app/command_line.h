@@ -8,21 +8,20 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 inline constexpr int kArgCapacity = 3;
 
 // ArgWords: word slots 1 to 3 (index 0 to 2), each empty until a word is stored in it.
 using WordList = std::array<std::string, kArgCapacity>;
 
-// The raw command tail, as handed over at start (set once by the entry).
-extern std::string CommandTail;
-
-// CommandTail joined from argv[1] onwards with single blanks.
+// The command tail: the arguments from argv[1] onwards joined with single blanks.
 std::string JoinArguments(int argc, const char* const* argv);
 
-// The command text made from CommandTail: cut at CR or NUL, leading blanks dropped, upper-cased.
-std::string CommandText();
+// Sets Program.TypedCommandText from the command tail (cut at CR or NUL, the blanks at its start
+// dropped) and Program.CommandText, the same upper-cased. Called once, by the entry.
+void SetCommandText(std::string_view tail);
 
-// Fills the empty slots of words with the words of the command text, in order; count receives
+// Fills the empty slots of words with the words of Program.CommandText, in order; count receives
 // how many were stored. The scan ends at the first byte of a word for which no slot is left.
 void SplitCommandLine(WordList& words, int16_t& count);

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "convert/program_values.h"
+
 namespace {
 
 struct SplitCase {
@@ -15,7 +17,7 @@ struct SplitCase {
 class SplitCommandLineTest : public testing::TestWithParam<SplitCase> {};
 
 TEST_P(SplitCommandLineTest, GivesTheWordsInOrder) {
-  CommandTail = GetParam().tail;
+  SetCommandText(GetParam().tail);
   WordList words;
   int16_t count = -1;
   SplitCommandLine(words, count);
@@ -50,8 +52,9 @@ TEST(JoinArgumentsTest, JoinsWithSingleBlanks) {
 }
 
 TEST(CommandTextTest, DropsLeadingBlanksOnlyAndUpperCasesAsciiLetters) {
-  CommandTail = "   \tabc xyz \t";
-  EXPECT_EQ(CommandText(), "\tABC XYZ \t");
+  SetCommandText("   \tabc xyz \t");
+  EXPECT_EQ(Program.CommandText, "\tABC XYZ \t");
+  EXPECT_EQ(Program.TypedCommandText, "\tabc xyz \t");
 }
 
 }  // namespace

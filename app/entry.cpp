@@ -5,6 +5,7 @@
 #include "console/screens.h"
 #include "convert/ascii_to_list.h"
 #include "convert/list_to_ascii.h"
+#include "convert/program_values.h"
 #include "failure/program_end.h"
 
 namespace {
@@ -21,15 +22,15 @@ void ProgramEntry() {
   SplitCommandLine(ArgWords, ArgCount);
   if (ArgCount < 3) UsageAndEnd();
 
-  if (const std::string* word = OptionScan("-C:")) ConversionMode = word->substr(3, 1);
-  const int16_t mode = ModeValue(ConversionMode);
+  if (const std::string* word = OptionScan("-C:")) Program.ConversionMode = word->substr(3, 1);
+  const int16_t mode = ModeValue(Program.ConversionMode);
   if (mode < 1 || mode > 2) UsageAndEnd();
 
-  if (const std::string* word = OptionScan("-D:")) ListFile = OptionValue(*word);
-  if (ListFile.empty()) UsageAndEnd();
+  if (const std::string* word = OptionScan("-D:")) Program.ListFile = OptionValue(*word);
+  if (Program.ListFile.empty()) UsageAndEnd();
 
-  if (const std::string* word = OptionScan("-A:")) AsciiFile = OptionValue(*word);
-  if (AsciiFile.empty()) UsageAndEnd();
+  if (const std::string* word = OptionScan("-A:")) Program.AsciiFile = OptionValue(*word);
+  if (Program.AsciiFile.empty()) UsageAndEnd();
 
   RunConversion(mode);
   EndProgram();
@@ -37,8 +38,8 @@ void ProgramEntry() {
 
 void RunConversion(int16_t mode) {
   ShowBanner();
-  const std::string& source = mode == 1 ? ListFile : AsciiFile;
-  const std::string& target = mode == 1 ? AsciiFile : ListFile;
+  const std::string& source = mode == 1 ? Program.ListFile : Program.AsciiFile;
+  const std::string& target = mode == 1 ? Program.AsciiFile : Program.ListFile;
   ShowProgress(source, target, true);
   FlushConsole();  // the blinking line stands on the terminal while the conversion runs
   if (mode == 1) {

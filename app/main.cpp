@@ -2,21 +2,39 @@
 #include <stdexcept>
 
 #include "app/command_line.h"
+#include "app/ends.h"
 #include "app/entry.h"
+#include "console/display.h"
 #include "failure/error_messages.h"
 #include "failure/program_end.h"
 #include "platform/process.h"
 #include "platform/signals.h"
+
+namespace {
+
+// The run up to its normal end, that end's clean-up included: a failure anywhere in it, also
+// while the last file is closed, is raised like any other.
+void RunToTheNormalEnd() {
+  try {
+    ProgramEntry();
+  } catch (const NormalEnd&) {
+  }
+  EndNormally();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   OpenClosedStandardStreams();
   IgnoreBreakKeys();
   IgnoreClosedOutput();
   IgnoreFileSizeLimit();
-  CommandTail = JoinArguments(argc, argv);
+  StartConsole();
+  SetCommandText(JoinArguments(argc, argv));
   FatalError failure{};
   try {
-    ProgramEntry();
+    RunToTheNormalEnd();
+    return kExitNormal;
   } catch (const FatalError& raised) {
     failure = raised;
   } catch (const std::bad_alloc&) {
@@ -29,5 +47,5 @@ int main(int argc, char** argv) {
     failure = {kStringSpaceCorrupt, {}};
   }
   // Reported once the handler is left, so that the exception is freed before the exit.
-  ReportFatalError(failure);
+  return EndFatally(failure);
 }

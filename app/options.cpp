@@ -1,18 +1,13 @@
 #include "app/options.h"
 
+#include "platform/letters.h"
+
 WordList ArgWords;
 int16_t ArgCount = 0;
-std::string ConversionMode;
-std::string ListFile;
-std::string AsciiFile;
 
 const std::string* OptionScan(std::string_view tag) {
   for (int slot = 0; slot < kArgCapacity; ++slot) {
-    std::string upper = ArgWords[slot];
-    for (char& c : upper) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-    if (upper.find(tag) != std::string::npos) return &ArgWords[slot];
+    if (UpperCased(ArgWords[slot]).find(tag) != std::string::npos) return &ArgWords[slot];
   }
   return nullptr;
 }

@@ -1,5 +1,5 @@
-// The three options and the program-wide values they set. Each value is set once, at start, and
-// only read afterwards.
+// The three options, found among the words of the command line. The entry sets the values they
+// give into Program (convert/program_values.h), once, at start.
 //
 //   -C:n     ConversionMode: 1 = Dir.Lst to ASCII, 2 = ASCII to Dir.Lst
 //   -D:name  ListFile, the Dir.Lst file
@@ -15,11 +15,9 @@
 
 #include "app/command_line.h"
 
+// The words of the command line, set once by the entry.
 extern WordList ArgWords;
 extern int16_t ArgCount;
-extern std::string ConversionMode;  // empty or one character
-extern std::string ListFile;
-extern std::string AsciiFile;
 
 // The first word, in slot order, that holds tag; nullptr when none does.
 const std::string* OptionScan(std::string_view tag);

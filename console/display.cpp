@@ -14,22 +14,12 @@ namespace {
 constexpr std::string_view kTerminalReset = "\x1b[0m\x1b[?25h";
 
 struct Display {
-  bool decided = false;
   bool output_is_console = false;
   bool input_is_console = false;
   int terminal = -1;  // the terminal that mirrors the model, -1 none
   TerminalView view;
 };
 Display display;
-
-void Decide() {
-  if (display.decided) return;
-  display.decided = true;
-  display.output_is_console = IsTerminal(1);
-  display.input_is_console = IsTerminal(0);
-  display.terminal = display.output_is_console ? 1 : OpenControllingTerminal();
-  if (display.terminal >= 0) SetTerminationReset(display.terminal, kTerminalReset);
-}
 
 // Redirected output's text, handed over in order before anything else reaches standard output.
 // The bytes are taken out of the model first, so a failure is never written twice.
@@ -49,31 +39,25 @@ void DrawChanges() {
 
 }  // namespace
 
-bool StandardOutputIsConsole() {
-  Decide();
-  return display.output_is_console;
-}
-
-bool StandardInputIsConsole() {
-  Decide();
-  return display.input_is_console;
-}
-
-void SettleConsoleOutput() {
-  if (Console.output != TextOutput::kUndecided) return;
-  Decide();
+void StartConsole() {
+  display.output_is_console = IsTerminal(1);
+  display.input_is_console = IsTerminal(0);
+  display.terminal = display.output_is_console ? 1 : OpenControllingTerminal();
+  if (display.terminal >= 0) SetTerminationReset(display.terminal, kTerminalReset);
   Console.output = display.output_is_console ? TextOutput::kCells : TextOutput::kStandardOutput;
 }
 
+bool StandardOutputIsConsole() { return display.output_is_console; }
+
+bool StandardInputIsConsole() { return display.input_is_console; }
+
 void FlushConsole() {
-  SettleConsoleOutput();
   WritePendingOutput(true);
   DrawChanges();
 }
 
 void ShowReport(std::string_view bytes) {
   // The report is written whatever standard output does: there is no one left to tell.
-  SettleConsoleOutput();
   if (Console.output == TextOutput::kStandardOutput) {
     WritePendingOutput(false);
     WriteStandardOutput(bytes, false);
@@ -84,7 +68,6 @@ void ShowReport(std::string_view bytes) {
 }
 
 void FinishConsole() {
-  SettleConsoleOutput();
   Console.cursor_visible = true;
   FlushConsole();
 }

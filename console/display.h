@@ -8,13 +8,15 @@
 
 #include <string_view>
 
-// Decided once, at the first call of any console operation.
+// Called once, by the entry, before anything is drawn: tells which standard streams are the
+// console, sets where the Console's text goes (its cells, or standard output when that is
+// redirected) and opens the terminal that mirrors the model, which a termination signal then
+// resets.
+void StartConsole();
+
+// What StartConsole found; false before it.
 bool StandardOutputIsConsole();
 bool StandardInputIsConsole();
-
-// Settles where the program's Console writes (the cells, or standard output when it is
-// redirected), once: a Console whose output is decided already is left as it is.
-void SettleConsoleOutput();
 
 // Sends every change of the model since the last call to the terminal, in one write. Called
 // before the program waits or starts a conversion, so that what the user sees is current.

@@ -2,6 +2,7 @@
 
 #include "console/text_console.h"
 #include "failure/program_end.h"
+#include "platform/letters.h"
 
 namespace {
 
@@ -11,15 +12,6 @@ constexpr int16_t kBlinking = 23;  // the same with the blink bit
 // Every line of every screen: never centred, black background, no blink flag, cursor hidden.
 void Line(std::string_view text, int16_t row, int16_t col, int16_t fg = kSteady) {
   PrintAt(text, row, col, 0, fg, 0, 0, 0);
-}
-
-// Only the letters a-z: the names are byte strings in code page 437, not in any locale.
-std::string UpperCased(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
 }
 
 }  // namespace

@@ -3,16 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "console/display.h"
 #include "failure/error_messages.h"
 #include "failure/program_end.h"
 
-// The program's console settles its output at its first operation.
-TextConsole Console = [] {
-  TextConsole console;
-  console.output = TextOutput::kUndecided;
-  return console;
-}();
+TextConsole Console;
 
 namespace {
 
@@ -164,14 +158,10 @@ int16_t CentredColumn(size_t length) {
 
 }  // namespace
 
-void ClearScreen() {
-  SettleConsoleOutput();
-  Clear();
-}
+void ClearScreen() { Clear(); }
 
 void SetCursor(std::optional<int16_t> row, std::optional<int16_t> col,
                std::optional<int16_t> visible) {
-  SettleConsoleOutput();
   if ((row && (*row < 1 || *row > kScreenRows)) || (col && (*col < 1 || *col > kScreenColumns)) ||
       (visible && *visible != 0 && *visible != 1)) {
     RaiseError(kIllegalFunctionCall);
@@ -182,13 +172,11 @@ void SetCursor(std::optional<int16_t> row, std::optional<int16_t> col,
 }
 
 void SetColours(int16_t fg, int16_t bg) {
-  SettleConsoleOutput();
   if (fg < 0 || fg > 31 || bg < 0 || bg > 15) RaiseError(kIllegalFunctionCall);
   Console.attribute = static_cast<uint8_t>((fg >= 16 ? 0x80 : 0) | ((bg % 8) << 4) | (fg % 16));
 }
 
 void WriteText(std::string_view text) {
-  SettleConsoleOutput();
   if (Console.output == TextOutput::kStandardOutput) {
     WriteIntoOutput(text);
   } else {

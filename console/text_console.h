@@ -26,7 +26,6 @@ struct ConsoleCell {
 
 // Where WriteText puts its bytes.
 enum class TextOutput : uint8_t {
-  kUndecided,       // the program's Console before its first operation (see SettleConsoleOutput)
   kCells,           // standard output is the console: into the cells
   kStandardOutput,  // standard output is redirected: into pending_output, by the column count
 };
@@ -49,8 +48,8 @@ struct TextConsole {
   uint32_t bell_count = 0;
 };
 
-// The one console of the run. Its output starts undecided; a fresh TextConsole{} writes into its
-// cells, which is what tests use.
+// The one console of the run. It writes into its cells until the entry, at start, decides its
+// output (console/display.h).
 extern TextConsole Console;
 
 void ClearScreen();

@@ -4,6 +4,7 @@
 
 #include "platform/directory.h"
 #include "platform/file_errors.h"
+#include "platform/letters.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
       star = p++;
       resume = n;
     } else if (p < pattern.size() &&
-               (pattern[p] == '?' || FoldLetter(pattern[p]) == FoldLetter(name[n]))) {
+               (pattern[p] == '?' || UpperCaseLetter(pattern[p]) == UpperCaseLetter(name[n]))) {
       ++p;
       ++n;
     } else if (star != std::string_view::npos) {

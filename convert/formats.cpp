@@ -4,8 +4,6 @@
 #include <charconv>
 #include <span>
 
-ListRecord RecordBuffer{};
-
 namespace {
 
 template <size_t N>

@@ -58,9 +58,6 @@ struct ListRecord {
 using RecordBytes = std::array<char, kRecordSize>;
 using AsciiLine = std::array<char, kLineSize>;
 
-// The one record of the run: both conversions read and write records through it.
-extern ListRecord RecordBuffer;
-
 RecordBytes EncodeRecord(const ListRecord& record);
 ListRecord DecodeRecord(const RecordBytes& bytes);
 

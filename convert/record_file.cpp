@@ -1,6 +1,7 @@
 #include "convert/record_file.h"
 
 #include "convert/formats.h"
+#include "convert/program_values.h"
 #include "platform/files.h"
 
 namespace {
@@ -12,10 +13,10 @@ int64_t RecordOffset(int64_t number) { return (number - 1) * static_cast<int64_t
 void ReadRecord(int64_t number) {
   RecordBytes bytes{};  // what the file does not hold stays 00h
   ReadAt(RecordOffset(number), bytes);
-  RecordBuffer = DecodeRecord(bytes);
+  Program.RecordBuffer = DecodeRecord(bytes);
 }
 
 void WriteRecord(int64_t number) {
-  const RecordBytes bytes = EncodeRecord(RecordBuffer);
+  const RecordBytes bytes = EncodeRecord(Program.RecordBuffer);
   WriteAt(RecordOffset(number), {bytes.data(), bytes.size()});
 }

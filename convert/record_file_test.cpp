@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "convert/formats.h"
+#include "convert/program_values.h"
 #include "platform/files.h"
 #include "tests/e2e/run_program.h"
 
 namespace {
 
 std::string BufferBytes() {
-  const RecordBytes bytes = EncodeRecord(RecordBuffer);
+  const RecordBytes bytes = EncodeRecord(Program.RecordBuffer);
   return {bytes.data(), bytes.size()};
 }
 
@@ -22,7 +23,7 @@ std::string Bytes(size_t count, int seed) {
 class RecordFileTest : public testing::Test {
  protected:
   void SetUp() override { root = ScratchDirectory(); }
-  void TearDown() override { CloseAllFiles(); }
+  void TearDown() override { CloseFile(); }
   std::string root;
 };
 
@@ -43,7 +44,7 @@ TEST_F(RecordFileTest, A49ByteListGivesALineOfItsBytesAndZeros) {
   WriteFileBytes(root + "/d.lst", data);
   OpenFile(root + "/d.lst", FileAccess::kRead);
   ReadRecord(1);
-  const AsciiLine line = RecordToLine(RecordBuffer);
+  const AsciiLine line = RecordToLine(Program.RecordBuffer);
   EXPECT_EQ(std::string(line.data(), line.size()),
             std::string(30, 'q') + "," + std::string(19, 'q') + std::string(11, '\0') + "," +
                 std::string(35, '\0') + ",0");
@@ -51,10 +52,10 @@ TEST_F(RecordFileTest, A49ByteListGivesALineOfItsBytesAndZeros) {
 
 TEST_F(RecordFileTest, WritesRecordsAtTheirPlaceAlsoPastTheEnd) {
   OpenFile(root + "/NEW.LST", FileAccess::kRecords);
-  RecordBuffer = DecodeRecord(EncodeRecord(LineToRecord("A")));
+  Program.RecordBuffer = DecodeRecord(EncodeRecord(LineToRecord("A")));
   const std::string first = BufferBytes();
   WriteRecord(3);
-  RecordBuffer.CodeByte = 7;
+  Program.RecordBuffer.CodeByte = 7;
   WriteRecord(1);
   CloseFile();
   std::string second = first;

@@ -2,13 +2,6 @@
 
 #include <string_view>
 
-#include "console/display.h"
-#include "failure/error_messages.h"
-#include "platform/files.h"
-#include "platform/process.h"
-#include "platform/signals.h"
-#include "platform/terminal.h"
-
 namespace {
 
 // A stable number for a source file: a 16-bit hash of its base name, so that the unit of one
@@ -24,18 +17,6 @@ uint16_t UnitNumber(std::string_view file_name) {
   return static_cast<uint16_t>(hash ^ (hash >> 16));
 }
 
-void CloseFilesReportingFailures() {
-  // CloseAllFiles forgets a file before it raises, so this loop ends.
-  for (;;) {
-    try {
-      CloseAllFiles();
-      return;
-    } catch (const FatalError& failure) {
-      ShowReport(FatalReport(failure.number, failure.location.unit, failure.location.position));
-    }
-  }
-}
-
 }  // namespace
 
 ErrorLocation LocationOf(const char* file, unsigned line) {
@@ -46,22 +27,4 @@ void RaiseError(int number, const char* file, unsigned line) {
   throw FatalError{number, LocationOf(file, line)};
 }
 
-void EndProgram() {
-  CloseAllFiles();
-  FinishConsole();
-  RestoreBreakKeys();
-  ExitProcess(kExitNormal);
-}
-
-void ReportFatalError(const FatalError& failure) {
-  ShowReport(FatalReport(failure.number, failure.location.unit, failure.location.position));
-  CloseFilesReportingFailures();
-  if (StandardInputIsConsole() && StandardOutputIsConsole()) {
-    ShowReport("\r\nHit any key to return to system");
-    AwaitKeyPress();
-    ShowReport("\r\n");
-  }
-  FinishConsole();
-  RestoreBreakKeys();
-  ExitProcess(kExitFatal);
-}
+void EndProgram() { throw NormalEnd{}; }

@@ -1,11 +1,12 @@
-// The two ends of a run. Every path of the program ends in one of them.
+// The two ends of a run, as the program raises them. Every path of the program ends in one of
+// them, and neither returns to its caller: each throws, and only the program entry catches,
+// which then closes the files, restores the console and exits (app/ends.h).
 //
-// EndProgram: the normal end. Closes every open file (buffered output first), shows the cursor
-// again, restores the break keys and exits with status 0.
+// EndProgram: the normal end, exit status 0.
 //
-// RaiseError: the one failure channel. It never returns to its caller: it throws a FatalError
-// that only the program entry catches, which then calls ReportFatalError. Nothing else in the
-// program may catch a FatalError; tests do, to see which error an operation raised.
+// RaiseError: the one failure channel. It throws a FatalError; the entry reports it and exits
+// with status 255. Nothing else in the program may catch a FatalError or a NormalEnd; tests do,
+// to see how an operation ended.
 #pragma once
 
 #include <cstdint>
@@ -27,6 +28,9 @@ struct FatalError {
   ErrorLocation location;
 };
 
+// What EndProgram throws.
+struct NormalEnd {};
+
 // The caller's file and line are filled in by the compiler (std::source_location is not
 // available to clang 14 with this standard library).
 ErrorLocation LocationOf(const char* file, unsigned line);
@@ -35,8 +39,3 @@ ErrorLocation LocationOf(const char* file, unsigned line);
                              unsigned line = __builtin_LINE());
 
 [[noreturn]] void EndProgram();
-
-// Writes the report of the failure, closes every open file (a failure while closing is reported
-// in turn), awaits a key when both standard streams are the console, restores the console and
-// the break keys and exits with status 255.
-[[noreturn]] void ReportFatalError(const FatalError& failure);

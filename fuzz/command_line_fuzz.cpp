@@ -16,6 +16,7 @@
 
 #include "app/command_line.h"
 #include "app/options.h"
+#include "convert/program_values.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {
@@ -29,7 +30,7 @@ std::string ChangeCase(std::string text, char from, char to) {
   return text;
 }
 
-// The command text by its definition, independently of CommandText().
+// The command text by its definition, independently of SetCommandText.
 std::string ExpectedText(const std::string& tail) {
   std::string text = tail.substr(0, tail.find_first_of(std::string("\r\0", 2)));
   text.erase(0, text.find_first_not_of(' '));
@@ -66,13 +67,13 @@ int ScannedSlot(std::string_view tag) {
 }
 
 void CheckSplit(const std::string& tail) {
-  CommandTail = tail;
+  SetCommandText(tail);
   WordList words;
   int16_t count = -1;
   SplitCommandLine(words, count);
 
   const std::string text = ExpectedText(tail);
-  Require(CommandText() == text, "command text: cut at CR/NUL, leading blanks off, a-z capitals");
+  Require(Program.CommandText == text, "command text: cut at CR/NUL, leading blanks off, a-z capitals");
   const std::vector<std::string> runs = Runs(text);
   Require(count >= 0 && count <= kArgCapacity, "count is 0 to 3");
   Require(count == static_cast<int>(std::min<size_t>(runs.size(), kArgCapacity)),

@@ -7,6 +7,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/letters.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ bool IsBadFileName(std::string_view name) {
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i] && FoldLetter(a[i]) != FoldLetter(b[i])) return false;
+    if (a[i] != b[i] && UpperCaseLetter(a[i]) != UpperCaseLetter(b[i])) return false;
   }
   return true;
 }

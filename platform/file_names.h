@@ -37,9 +37,6 @@ bool IsBadFileName(std::string_view name);
 // Equal when the letters A-Z and a-z are compared without regard to case; every other byte
 // only equals itself.
 bool SameIgnoringCase(std::string_view a, std::string_view b);
-inline char FoldLetter(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // What the lookup of a name found.
 struct FoundName {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/letters.h"
 #include "tests/e2e/run_program.h"
 
 namespace {
@@ -48,12 +49,6 @@ TEST(SameIgnoringCaseTest, FoldsOnlyTheLettersAToZ) {
   EXPECT_FALSE(SameIgnoringCase("\xC9", "\xE9"));  // no case for bytes above 7Fh
 }
 
-// The command line's upper-casing of a typed name.
-std::string Upper(std::string typed) {
-  for (char& c : typed) c = FoldLetter(c);
-  return typed;
-}
-
 // Names below a scratch directory, typed as a user would and held in upper case as the program
 // holds them: the scratch directory's own path (mixed case) is found as typed.
 class LookUpTest : public testing::Test {
@@ -68,7 +63,7 @@ class LookUpTest : public testing::Test {
   FoundName LookUp(const std::string& typed) {
     ForgetNames();
     const std::string name = root + "/" + typed;
-    return LookUpName({Upper(name), name});
+    return LookUpName({UpperCased(name), name});
   }
   std::string root;
 };
@@ -170,7 +165,7 @@ TEST_F(LookUpTest, WalksADeepNameOnceAndLeavesNoDirectoryOpen) {
     ASSERT_EQ(mkdir((root + "/" + deep).c_str(), 0755), 0);
   }
   WriteFileBytes(root + "/" + deep + "/dir.lst", "x");
-  const std::string asked = Upper(deep);
+  const std::string asked = UpperCased(deep);
   const size_t before = OpenDescriptors();
   EXPECT_EQ(LookUp(asked + "/DIR.LST").path, root + "/" + deep + "/dir.lst");
   EXPECT_EQ(LookUp(asked + "/NEW.ASC").path, root + "/" + deep + "/NEW.ASC");

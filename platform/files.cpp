@@ -16,7 +16,6 @@ namespace {
 
 struct OpenFileState {
   int fd = -1;
-  FileAccess access = FileAccess::kRead;
   bool read_only = false;  // a kRecords file that may not be written
 };
 
@@ -134,7 +133,7 @@ void OpenFile(FileName name, FileAccess access) {
       if (fd < 0) RaiseFileError(errno, FileOperation::kOpenForCreating);
       break;
   }
-  Current = OpenFileState{.fd = fd, .access = access, .read_only = read_only};
+  Current = OpenFileState{.fd = fd, .read_only = read_only};
 
   // Locked before the size is taken or a byte written: shared while read, exclusive while
   // written. A failure closes the file untouched.
@@ -178,5 +177,3 @@ void CloseFile() {
   const int err = ForgetFile();
   if (err != 0) RaiseFileError(err, FileOperation::kWriting);
 }
-
-void CloseAllFiles() { CloseFile(); }

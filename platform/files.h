@@ -48,9 +48,6 @@ void WriteWholeText(std::string_view bytes);
 // Writes bytes at offset, also past the end of the file.
 void WriteAt(int64_t offset, std::string_view bytes);
 
-// Closes the open file.
+// Closes the open file, if there is one. The file is forgotten before a failure is raised, so a
+// second call does nothing.
 void CloseFile();
-
-// The ends' clean-up: closes the open file if there is one. The file is forgotten before any
-// failure is raised, so a second call does nothing.
-void CloseAllFiles();

@@ -31,7 +31,7 @@ class FilesTest : public testing::Test {
     ForgetNames();
     root = ScratchDirectory();
   }
-  void TearDown() override { CloseAllFiles(); }
+  void TearDown() override { CloseFile(); }
   std::string root;
 };
 
@@ -80,7 +80,7 @@ TEST_F(FilesTest, WritesTextsOneAfterAnother) {
 TEST_F(FilesTest, AFullDiskClosesTheFileAndRaisesDiskFull) {
   OpenFile("/dev/full", FileAccess::kWriteText);
   EXPECT_EQ(RaisedError([] { WriteWholeText("line\r\n"); }), kDiskFull);
-  EXPECT_EQ(RaisedError(CloseAllFiles), 0);  // forgotten: the ends do not raise it again
+  EXPECT_EQ(RaisedError(CloseFile), 0);  // forgotten: the ends do not raise it again
 }
 
 TEST_F(FilesTest, WritesRecordsAtSixtyFourBitOffsets) {
@@ -131,7 +131,7 @@ TEST_P(OpenFailureTest, RaisesTheErrorOfTheSituation) {
   EXPECT_EQ(RaisedError([&] { OpenFile(root + "/" + GetParam().name, GetParam().access); }),
             GetParam().error_number)
       << GetParam().what;
-  EXPECT_EQ(RaisedError(CloseAllFiles), 0);
+  EXPECT_EQ(RaisedError(CloseFile), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(

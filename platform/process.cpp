@@ -3,8 +3,6 @@
 #include <errno.h>
 #include <fcntl.h>
 
-#include <cstdlib>
-
 void OpenClosedStandardStreams() {
   for (int fd = 0; fd <= 2; ++fd) {
     if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
@@ -13,7 +11,3 @@ void OpenClosedStandardStreams() {
     }
   }
 }
-
-// exit() rather than _exit(): nothing is buffered in stdio, and the sanitizers' leak check runs
-// from exit().
-void ExitProcess(int status) { std::exit(status); }

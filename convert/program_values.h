@@ -1,0 +1,23 @@
+// The program-wide values of the run, in one place. The entry sets the command texts and the
+// three option values once, at start; afterwards they are only read. RecordBuffer is the one
+// record variable through which both conversions read and write records.
+#pragma once
+
+#include <string>
+
+#include "convert/formats.h"
+
+struct ProgramValues {
+  // The command text as typed (cut at CR or NUL, the blanks at its start dropped), and the same
+  // with a-z made capitals: a byte stands at the same offset in both.
+  std::string TypedCommandText;
+  std::string CommandText;
+
+  std::string ConversionMode;  // -C: empty or one character
+  std::string ListFile;        // -D: the Dir.Lst file, as it stands in CommandText
+  std::string AsciiFile;       // -A: the ASCII file, likewise
+
+  ListRecord RecordBuffer{};
+};
+
+inline ProgramValues Program;

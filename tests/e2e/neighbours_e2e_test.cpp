@@ -1,0 +1,218 @@
+// recflip among its neighbours: a file-size limit, a parent that ignores the hang-up and
+// termination signals (nohup), and other runs, or other programs, that hold its files locked.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/e2e/ascii_lines.h"
+#include "tests/e2e/fifo_feeder.h"
+#include "tests/e2e/run_program.h"
+
+namespace {
+
+std::string Records(int first, int last) {
+  std::string records;
+  for (int k = first; k <= last; ++k) records += NumberedRecord(k);
+  return records;
+}
+
+// --- a file-size limit ---------------------------------------------------------------------------
+
+struct SizeLimitCase {
+  std::string name;
+  std::vector<std::string> args;
+  std::string target;       // the file written
+  std::string old_target;   // its bytes before the run
+  std::string whole;        // what the run would leave without a limit
+};
+
+void PrintTo(const SizeLimitCase& c, std::ostream* out) { *out << c.name; }
+
+class FileSizeLimitTest : public testing::TestWithParam<SizeLimitCase> {};
+
+// Under ulimit -f the write stops at the limit: the run reports a full disk, and the file keeps
+// every byte written up to the limit.
+TEST_P(FileSizeLimitTest, ReportsDiskFullAndKeepsWhatWasWritten) {
+  const SizeLimitCase& c = GetParam();
+  const std::string directory = ScratchDirectory();
+  WriteFileBytes(directory + "/SRC.LST", Records(1, 30));
+  WriteFileBytes(directory + "/SRC.ASC", NumberedText(1, 30));
+  if (!c.old_target.empty()) WriteFileBytes(directory + "/" + c.target, c.old_target);
+  constexpr rlim_t kLimit = 2048;
+  ASSERT_GT(c.whole.size(), kLimit);
+  const RunResult run = RunRecflip(c.args, {.directory = directory, .prepare = [] {
+                                              const rlimit limit{kLimit, kLimit};
+                                              return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+                                            }});
+  EXPECT_EQ(run.signal, 0) << "ended by signal " << run.signal;
+  EXPECT_EQ(run.exit_status, 255);
+  EXPECT_EQ(FatalMessage(run.output), "Disk full") << run.output;
+  EXPECT_EQ(ReadFileBytes(directory + "/" + c.target), c.whole.substr(0, kLimit));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, FileSizeLimitTest,
+    testing::Values(SizeLimitCase{"ListToAscii", {"-C:1", "-D:SRC.LST", "-A:OUT.ASC"}, "OUT.ASC",
+                                  "", NumberedText(1, 30)},
+                    SizeLimitCase{"AsciiToList", {"-C:2", "-D:OUT.LST", "-A:SRC.ASC"}, "OUT.LST",
+                                  Records(31, 35), Records(31, 35) + Records(1, 30)}),
+    [](const testing::TestParamInfo<SizeLimitCase>& info) { return info.param.name; });
+
+// --- nohup -----------------------------------------------------------------------------------
+
+class IgnoredAtStartTest : public testing::TestWithParam<int> {};
+
+// A parent that ignores the signal (nohup) keeps it ignored: sent while the program waits for its
+// text, it changes nothing, and the run completes.
+TEST_P(IgnoredAtStartTest, StaysIgnoredAndTheRunCompletes) {
+  const int signal_number = GetParam();
+  const std::string directory = ScratchDirectory();
+  const std::string fifo = directory + "/DIR.ASC";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::atomic<pid_t> program = 0;
+  std::atomic<bool> stop = false, sent = false;
+  const std::string text = NumberedText(1, 3);
+  std::thread feeder(
+      FeedFifo, fifo, std::vector<std::string>{text, text},
+      [&](int pass) {
+        if (pass == 1) sent = kill(program, signal_number) == 0;
+      },
+      std::cref(stop));
+  const RunResult run = RunRecflip({"-C:2", "-D:DIR.LST", "-A:DIR.ASC"},
+                                   {.directory = directory,
+                                    .timeout_seconds = 10,
+                                    .prepare = [signal_number] {
+                                      return signal(signal_number, SIG_IGN) != SIG_ERR;
+                                    },
+                                    .started = [&](pid_t pid) { program = pid; }});
+  stop = true;
+  feeder.join();
+  EXPECT_TRUE(sent);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.exit_status, 0) << run.output;
+  EXPECT_EQ(ReadFileBytes(directory + "/DIR.LST"), Records(1, 3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, IgnoredAtStartTest, testing::Values(SIGHUP, SIGTERM),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
+// --- locks -----------------------------------------------------------------------------------
+
+// A whole-file lock of the test's own, as another program would hold it; -1 on failure.
+int HoldLocked(const std::string& path, short type) {
+  const int fd = open(path.c_str(), (type == F_WRLCK ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  struct flock whole {};
+  whole.l_type = type;
+  whole.l_whence = SEEK_SET;
+  if (fd >= 0 && fcntl(fd, F_OFD_SETLK, &whole) == 0) return fd;
+  if (fd >= 0) close(fd);
+  return -1;
+}
+
+// How many lock requests wait for a lock on path (the "->" lines of /proc/locks for its inode).
+int Waiting(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return -1;
+  std::string inode = ":";  // (one piece at a time: g++ 12 warns wrongly on a + chain here)
+  inode += std::to_string(info.st_ino);
+  inode += ' ';
+  std::istringstream locks(ReadFileBytes("/proc/locks"));
+  int waiting = 0;
+  for (std::string line; std::getline(locks, line);) {
+    if (line.find("->") != std::string::npos && line.find(inode) != std::string::npos) ++waiting;
+  }
+  return waiting;
+}
+
+// Polls, for at most 10 s, until `count` requests wait for path's lock.
+bool AwaitWaiting(const std::string& path, int count) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (Waiting(path) < count) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+// Two appends to one list that meet for certain: both wait for a lock that the test holds, and
+// while they wait the test adds a record of its own. Once it lets go, each run appends behind
+// everything written before it took the lock: no record is lost or overwritten.
+TEST(LocksTest, TwoAppendsToOneListKeepEveryRecord) {
+  const std::string directory = ScratchDirectory();
+  const std::string list = directory + "/DIR.LST";
+  const std::string old_records = Records(1, 4);
+  WriteFileBytes(list, old_records);
+  WriteFileBytes(directory + "/ONE.ASC", NumberedText(11, 15));
+  WriteFileBytes(directory + "/TWO.ASC", NumberedText(21, 23));
+  const int held = HoldLocked(list, F_WRLCK);
+  ASSERT_GE(held, 0) << "the test could not lock the list";
+
+  RunResult one, two;
+  std::thread first([&] { one = RunRecflip({"-C:2", "-D:DIR.LST", "-A:ONE.ASC"}, {.directory = directory}); });
+  std::thread second([&] { two = RunRecflip({"-C:2", "-D:DIR.LST", "-A:TWO.ASC"}, {.directory = directory}); });
+  const bool both_wait = AwaitWaiting(list, 2);
+  const std::string while_waiting = ReadFileBytes(list);
+  const std::string own = NumberedRecord(99);
+  const bool added = pwrite(held, own.data(), own.size(), static_cast<off_t>(old_records.size())) ==
+                     static_cast<ssize_t>(own.size());
+  close(held);
+  first.join();
+  second.join();
+
+  ASSERT_TRUE(both_wait) << "the two runs did not both wait for the lock";
+  EXPECT_EQ(while_waiting, old_records) << "a run wrote while the list was locked";
+  ASSERT_TRUE(added);
+  EXPECT_EQ(one.exit_status, 0) << one.output;
+  EXPECT_EQ(two.exit_status, 0) << two.output;
+  const std::string before = old_records + own;
+  const std::string list_after = ReadFileBytes(list);
+  EXPECT_TRUE(list_after == before + Records(11, 15) + Records(21, 23) ||
+              list_after == before + Records(21, 23) + Records(11, 15))
+      << "the list holds " << list_after.size() / 96 << " records, not 4 + 1 + 5 + 3 in order";
+}
+
+// A -C:1 whose ASCII file another program holds locked waits: the file keeps its bytes until the
+// lock is let go, and then the run replaces them.
+TEST(LocksTest, ListToAsciiWaitsForTheTextsLockBeforeEmptyingIt) {
+  const std::string directory = ScratchDirectory();
+  const std::string text = directory + "/DIR.ASC";
+  WriteFileBytes(directory + "/DIR.LST", Records(1, 3));
+  const std::string old_text = NumberedText(7, 9);
+  WriteFileBytes(text, old_text);
+  const int held = HoldLocked(text, F_RDLCK);  // a reader of the text
+  ASSERT_GE(held, 0) << "the test could not lock the text";
+
+  RunResult run;
+  std::atomic<bool> done = false;
+  std::thread program([&] {
+    run = RunRecflip({"-C:1", "-D:DIR.LST", "-A:DIR.ASC"}, {.directory = directory});
+    done = true;
+  });
+  const bool waits = AwaitWaiting(text, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a run not waiting would finish
+  const std::string while_locked = ReadFileBytes(text);
+  const bool ended_early = done;
+  close(held);
+  program.join();
+
+  ASSERT_TRUE(waits) << "the run did not wait for the lock";
+  EXPECT_FALSE(ended_early);
+  EXPECT_EQ(while_locked, old_text) << "the text was changed while another program held it";
+  EXPECT_EQ(run.exit_status, 0) << run.output;
+  EXPECT_EQ(ReadFileBytes(text), NumberedText(1, 3));
+}
+
+}  // namespace
