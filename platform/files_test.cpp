@@ -15,7 +15,7 @@ namespace {
 // Runs fn as an ordinary user, so that file permissions hold also when the tests run as root,
 // and ends the process with the error number that fn raised.
 [[noreturn]] void ExitWithErrorAsUser(const std::function<void()>& fn) {
-  if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(200);
+  if (!BecomeOrdinaryUser()) _exit(200);
   _exit(RaisedError(fn));
 }
 

@@ -29,6 +29,9 @@ struct RunOptions {
   bool output_closed = false;
   // Told the child's process id in the parent as soon as it exists, e.g. to send it signals.
   std::function<void(pid_t)> started = nullptr;
+  // A program that runs recflip, and its arguments (strace and its options): the child starts
+  // it with recflip's path and arguments behind them. The first word is a path.
+  std::vector<std::string> under = {};
 };
 
 // The path of the built program (RECFLIP_BINARY from the test's environment).
@@ -37,6 +40,10 @@ std::string RecflipBinary();
 // Runs recflip with args in a new session (no controlling terminal, so it never draws on the
 // terminal of whoever runs the tests), standard output and error captured.
 RunResult RunRecflip(const std::vector<std::string>& args, const RunOptions& options = {});
+
+// Makes the calling process (a child) an ordinary user, 65534, when it runs as root, so that
+// file permissions hold for it; true when done or not needed. Only system calls.
+bool BecomeOrdinaryUser();
 
 // A fresh scratch directory, removed with everything in it at the end of the test binary.
 std::string ScratchDirectory();
