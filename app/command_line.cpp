@@ -28,12 +28,8 @@ void SplitWords(std::string_view text, WordList& words, int16_t& count) {
   const int16_t capacity = static_cast<int16_t>(words.size());
   count = 0;
   bool in_word = false;
-
-  std::string line(text);
-  line.erase(0, line.find_first_not_of(' '));
-  line.erase(line.find_last_not_of(' ') + 1);
-
-  for (const char c : line) {
+  // The command text has no blanks at its start, and blanks at its end begin no word.
+  for (const char c : text) {
     if (c == ' ' || c == '\t') {
       in_word = false;
       continue;

@@ -3,30 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 
 #include "failure/error_messages.h"
-#include "failure/program_end.h"
+#include "tests/raised_error.h"
+#include "tests/screen_rows.h"
 
 namespace {
-
-// The error number that fn raised, 0 when it returned.
-int RaisedError(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const FatalError& failure) {
-    return failure.number;
-  }
-  return 0;
-}
-
-// Row text with trailing blanks removed.
-std::string RowText(int row) {
-  std::string text;
-  for (const ConsoleCell& cell : Console.cells[row - 1]) text += static_cast<char>(cell.character);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
 
 int NonBlankCells() {
   int count = 0;
@@ -60,6 +43,8 @@ struct FitCase {
   int first_row, first_col;  // where its first byte lands
   int end_row, end_col;      // the cursor afterwards
 };
+
+void PrintTo(const FitCase& c, std::ostream* out) { *out << c.name; }
 
 class FitRuleTest : public TextConsoleTest, public testing::WithParamInterface<FitCase> {};
 
@@ -167,6 +152,8 @@ struct ByteCase {
   std::string row_text;      // the text of the row the cursor started on, afterwards
 };
 
+void PrintTo(const ByteCase& c, std::ostream* out) { *out << c.name; }
+
 class ByteRuleTest : public TextConsoleTest, public testing::WithParamInterface<ByteCase> {};
 
 TEST_P(ByteRuleTest, ActsOnTheCursorAndTheCells) {
@@ -193,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(
         ByteCase{"form_feed_clears", "ab\x0c" "cd", 3, 5, 1, 3, ""},
         ByteCase{"right", "a\x1c" "b", 3, 1, 3, 4, "a b"},
         ByteCase{"right_from_column_80", "\x1c", 3, 80, 4, 1, ""},
-        ByteCase{"right_in_the_last_cell_of_the_text_area", "\x1c", 24, 80, 24, 80, ""},
+        ByteCase{"right_in_the_last_text_cell", "\x1c", 24, 80, 24, 80, ""},
         ByteCase{"left", "ab\x1d" "c", 3, 1, 3, 3, "ac"},
         ByteCase{"left_from_column_1", "\x1d", 3, 1, 2, 80, ""},
         ByteCase{"left_from_the_first_cell", "\x1d", 1, 1, 1, 1, ""},
@@ -244,6 +231,8 @@ struct CentreCase {
   int column;  // 0: error 5
 };
 
+void PrintTo(const CentreCase& c, std::ostream* out) { *out << c.length << " bytes"; }
+
 class CentringTest : public TextConsoleTest, public testing::WithParamInterface<CentreCase> {};
 
 TEST_P(CentringTest, RoundsHalfToEven) {
@@ -264,7 +253,10 @@ INSTANTIATE_TEST_SUITE_P(Lengths, CentringTest,
                                          CentreCase{30, 26}, CentreCase{1, 40}, CentreCase{2, 40},
                                          CentreCase{3, 40}, CentreCase{80, 1}, CentreCase{79, 2},
                                          CentreCase{81, 0}, CentreCase{83, 0},
-                                         CentreCase{40000, 0}));
+                                         CentreCase{40000, 0}),
+                         [](const auto& info) {
+                           return "Length" + std::to_string(info.param.length);
+                         });
 
 struct PrintAtCall {
   const char* name;
@@ -278,9 +270,11 @@ struct ErrorCase {
   bool cursor_moved;
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.call.name; }
+
 class PrintAtErrorTest : public TextConsoleTest, public testing::WithParamInterface<ErrorCase> {};
 
-TEST_P(PrintAtErrorTest, RaisesError5AtTheStepThatUsesTheValue) {
+TEST_P(PrintAtErrorTest, RaisesError5WhereTheValueIsUsed) {
   const PrintAtCall& c = GetParam().call;
   PrintAt("before", 1, 1, 0, 7, 0, 0, 0);
   EXPECT_EQ(RaisedError([&] { PrintAt("text", c.row, c.col, c.centre, c.fg, c.bg, c.blink,
@@ -316,6 +310,8 @@ struct AttributeCase {
   uint8_t attribute;  // of the text's cells
   bool cursor_visible;
 };
+
+void PrintTo(const AttributeCase& c, std::ostream* out) { *out << c.call.name; }
 
 class PrintAtFlagsTest : public TextConsoleTest, public testing::WithParamInterface<AttributeCase> {};
 

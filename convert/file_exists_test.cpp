@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "tests/e2e/run_program.h"
+#include "tests/scratch_files.h"
 
 namespace {
 

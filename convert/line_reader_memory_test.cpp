@@ -36,9 +36,10 @@ TEST(LineReaderMemoryTest, RunningOutOfMemoryForALineIsOutOfStringSpace) {
     return n;
   }};
   int raised = 0;
+  std::string line;
   refuse_from = 2048;
   try {
-    ReadTextLine(input);
+    ReadTextLine(input, line);
   } catch (const FatalError& failure) {
     raised = failure.number;
   }

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/letters.h"
-#include "tests/e2e/run_program.h"
+#include "tests/scratch_files.h"
 
 namespace {
 

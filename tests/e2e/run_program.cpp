@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,27 +10,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace {
-
-struct ScratchCleanup {
-  std::vector<std::string> directories;
-  ~ScratchCleanup() {
-    for (const std::string& directory : directories) {
-      std::error_code ignored;
-      // Tests may leave read-only directories behind; make them writable first.
-      for (auto it = std::filesystem::recursive_directory_iterator(directory, ignored);
-           it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-        chmod(it->path().c_str(), 0700);
-      }
-      std::filesystem::remove_all(directory, ignored);
-    }
-  }
-} scratch_cleanup;
 
 void ReadInto(int fd, std::string& into) {
   char buffer[65536];
@@ -136,32 +117,4 @@ RunResult RunRecflip(const std::vector<std::string>& args, const RunOptions& opt
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;
-}
-
-bool BecomeOrdinaryUser() {
-  return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0);
-}
-
-std::string ScratchDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "recflip-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-  scratch_cleanup.directories.push_back(pattern);
-  return pattern;
-}
-
-std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-bool PathExists(const std::string& path) {
-  struct stat info;
-  return lstat(path.c_str(), &info) == 0;
 }

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/scratch_files.h"  // the scratch directories and files that such tests use
+
 struct RunResult {
   int exit_status = -1;  // -1 when it did not exit normally (a signal, a time-out)
   int signal = 0;        // the signal that ended it, if any
@@ -40,14 +42,3 @@ std::string RecflipBinary();
 // Runs recflip with args in a new session (no controlling terminal, so it never draws on the
 // terminal of whoever runs the tests), standard output and error captured.
 RunResult RunRecflip(const std::vector<std::string>& args, const RunOptions& options = {});
-
-// Makes the calling process (a child) an ordinary user, 65534, when it runs as root, so that
-// file permissions hold for it; true when done or not needed. Only system calls.
-bool BecomeOrdinaryUser();
-
-// A fresh scratch directory, removed with everything in it at the end of the test binary.
-std::string ScratchDirectory();
-
-std::string ReadFileBytes(const std::string& path);
-void WriteFileBytes(const std::string& path, const std::string& bytes);
-bool PathExists(const std::string& path);
