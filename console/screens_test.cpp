@@ -10,18 +10,6 @@
 
 namespace {
 
-std::string RowText(int row) {
-  std::string text;
-  for (const ConsoleCell& cell : Console.cells[row - 1]) text += static_cast<char>(cell.character);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
-std::vector<std::string> ScreenText() {
-  std::vector<std::string> rows;
-  for (int row = 1; row <= kScreenRows; ++row) rows.push_back(RowText(row));
-  return rows;
-}
-
 bool EveryCellHasAttribute(uint8_t attribute, int row_from, int row_to) {
   for (int row = row_from; row <= row_to; ++row) {
     for (const ConsoleCell& cell : Console.cells[row - 1]) {

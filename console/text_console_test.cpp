@@ -3,30 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <algorithm>
 #include <string>
 
 #include "failure/error_messages.h"
-#include "failure/program_end.h"
+#include "tests/raised_error.h"
+#include "tests/rule_models.h"
+#include "tests/screen_rows.h"
 
 namespace {
-
-// The error number that fn raised, 0 when it returned.
-int RaisedError(const std::function<void()>& fn) {
-  try {
-    fn();
-  } catch (const FatalError& failure) {
-    return failure.number;
-  }
-  return 0;
-}
-
-// Row text with trailing blanks removed.
-std::string RowText(int row) {
-  std::string text;
-  for (const ConsoleCell& cell : Console.cells[row - 1]) text += static_cast<char>(cell.character);
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
 
 int NonBlankCells() {
   int count = 0;
@@ -60,6 +45,8 @@ struct FitCase {
   int first_row, first_col;  // where its first byte lands
   int end_row, end_col;      // the cursor afterwards
 };
+
+void PrintTo(const FitCase& c, std::ostream* out) { *out << c.name; }
 
 class FitRuleTest : public TextConsoleTest, public testing::WithParamInterface<FitCase> {};
 
@@ -167,6 +154,8 @@ struct ByteCase {
   std::string row_text;      // the text of the row the cursor started on, afterwards
 };
 
+void PrintTo(const ByteCase& c, std::ostream* out) { *out << c.name; }
+
 class ByteRuleTest : public TextConsoleTest, public testing::WithParamInterface<ByteCase> {};
 
 TEST_P(ByteRuleTest, ActsOnTheCursorAndTheCells) {
@@ -193,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(
         ByteCase{"form_feed_clears", "ab\x0c" "cd", 3, 5, 1, 3, ""},
         ByteCase{"right", "a\x1c" "b", 3, 1, 3, 4, "a b"},
         ByteCase{"right_from_column_80", "\x1c", 3, 80, 4, 1, ""},
-        ByteCase{"right_in_the_last_cell_of_the_text_area", "\x1c", 24, 80, 24, 80, ""},
+        ByteCase{"right_in_the_last_text_cell", "\x1c", 24, 80, 24, 80, ""},
         ByteCase{"left", "ab\x1d" "c", 3, 1, 3, 3, "ac"},
         ByteCase{"left_from_column_1", "\x1d", 3, 1, 2, 80, ""},
         ByteCase{"left_from_the_first_cell", "\x1d", 1, 1, 1, 1, ""},
@@ -244,12 +233,16 @@ struct CentreCase {
   int column;  // 0: error 5
 };
 
+void PrintTo(const CentreCase& c, std::ostream* out) { *out << c.length << " bytes"; }
+
 class CentringTest : public TextConsoleTest, public testing::WithParamInterface<CentreCase> {};
 
 TEST_P(CentringTest, RoundsHalfToEven) {
   const CentreCase& c = GetParam();
   // The column argument is ignored when centring, even an impossible one.
   const int error = RaisedError([&] { PrintAt(Letters(c.length), 4, 0, 1, 7, 0, 0, 0); });
+  // The model that the console fuzz target checks centring against agrees.
+  EXPECT_EQ(std::max<int64_t>(model::CentredColumn(c.length), 0), c.column);
   if (c.column == 0) {
     EXPECT_EQ(error, kIllegalFunctionCall);
     EXPECT_EQ(NonBlankCells(), 0);
@@ -264,7 +257,10 @@ INSTANTIATE_TEST_SUITE_P(Lengths, CentringTest,
                                          CentreCase{30, 26}, CentreCase{1, 40}, CentreCase{2, 40},
                                          CentreCase{3, 40}, CentreCase{80, 1}, CentreCase{79, 2},
                                          CentreCase{81, 0}, CentreCase{83, 0},
-                                         CentreCase{40000, 0}));
+                                         CentreCase{40000, 0}),
+                         [](const auto& info) {
+                           return "Length" + std::to_string(info.param.length);
+                         });
 
 struct PrintAtCall {
   const char* name;
@@ -278,9 +274,11 @@ struct ErrorCase {
   bool cursor_moved;
 };
 
+void PrintTo(const ErrorCase& c, std::ostream* out) { *out << c.call.name; }
+
 class PrintAtErrorTest : public TextConsoleTest, public testing::WithParamInterface<ErrorCase> {};
 
-TEST_P(PrintAtErrorTest, RaisesError5AtTheStepThatUsesTheValue) {
+TEST_P(PrintAtErrorTest, RaisesError5WhereTheValueIsUsed) {
   const PrintAtCall& c = GetParam().call;
   PrintAt("before", 1, 1, 0, 7, 0, 0, 0);
   EXPECT_EQ(RaisedError([&] { PrintAt("text", c.row, c.col, c.centre, c.fg, c.bg, c.blink,
@@ -317,6 +315,8 @@ struct AttributeCase {
   bool cursor_visible;
 };
 
+void PrintTo(const AttributeCase& c, std::ostream* out) { *out << c.call.name; }
+
 class PrintAtFlagsTest : public TextConsoleTest, public testing::WithParamInterface<AttributeCase> {};
 
 TEST_P(PrintAtFlagsTest, CountOnlyTheValue1) {
@@ -326,6 +326,8 @@ TEST_P(PrintAtFlagsTest, CountOnlyTheValue1) {
   EXPECT_EQ(Console.cursor_visible, GetParam().cursor_visible);
   ExpectCursor(c.row, c.col + 2);
   EXPECT_EQ(Console.attribute, 0x07);
+  // The model that the console fuzz target checks attributes against agrees.
+  EXPECT_EQ(model::Attribute(c.blink == 1 ? c.fg + 16 : c.fg, c.bg), GetParam().attribute);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -362,23 +364,36 @@ TEST_F(TextConsoleTest, SetCursorRefusesEveryValueOutOfRange) {
 // Redirected standard output: the bytes go out by the column count; the cells stay as they are.
 TEST_F(TextConsoleTest, RedirectedTextFollowsTheColumnCount) {
   Console.output = TextOutput::kStandardOutput;
-  PrintAt(Letters(70), 2, 1, 0, 7, 0, 0, 0);
-  PrintAt("0123456789", 3, 1, 0, 7, 0, 0, 0);    // fits: column 71 + 10 = 81
-  PrintAt("x", 4, 1, 0, 7, 0, 0, 0);             // does not
-  PrintAt("a\nb\rc\td", 5, 1, 0, 7, 0, 0, 0);    // column 10 afterwards
-  PrintAt(Letters(71), 6, 1, 0, 7, 0, 0, 0);     // 10 + 71 = 81: fits
-  PrintAt("\x0b" "1", 7, 1, 0, 7, 0, 0, 0);      // does not fit; then back to column 1
-  PrintAt(Letters(79), 8, 1, 0, 7, 0, 0, 0);     // column 2 + 79 = 81: fits
-  PrintAt("\x0c", 9, 1, 0, 7, 0, 0, 0);         // column 81: does not fit
-  PrintAt(Letters(100), 9, 1, 0, 7, 0, 0, 0);    // column 1: no break however long
-  EXPECT_EQ(Console.pending_output,
-            Letters(70) + "0123456789\r\nxa\r\nb\r\nc\td" + Letters(71) + "\r\n\x0b" "1" +
-                Letters(79) + "\r\n\x0c" + Letters(100));
+  const std::string texts[] = {
+      Letters(70),
+      "0123456789",   // fits: column 71 + 10 = 81
+      "x",            // does not
+      "a\nb\rc\td",   // column 10 afterwards
+      Letters(71),    // 10 + 71 = 81: fits
+      "\x0b" "1",     // does not fit; then back to column 1
+      Letters(79),    // column 2 + 79 = 81: fits
+      "\x0c",         // column 81: does not fit
+      Letters(100),   // column 1: no break however long
+  };
+  for (const std::string& text : texts) PrintAt(text, 9, 1, 0, 7, 0, 0, 0);
+  const std::string expected = Letters(70) + "0123456789\r\nxa\r\nb\r\nc\td" + Letters(71) +
+                               "\r\n\x0b" "1" + Letters(79) + "\r\n\x0c" + Letters(100);
+  EXPECT_EQ(Console.pending_output, expected);
   EXPECT_EQ(NonBlankCells(), 0);
   ExpectCursor(9, 1);  // SetCursor still acts on the console
   ClearScreen();       // and so does ClearScreen, without touching the count
   EXPECT_EQ(Console.output_column, 101);
   EXPECT_EQ(Console.clear_count, 1u);
+
+  // The model that the console fuzz target checks redirected output against agrees.
+  model::Redirected step{"", 1};
+  std::string bytes;
+  for (const std::string& text : texts) {
+    step = model::RedirectedOutput(text, step.column);
+    bytes += step.bytes;
+  }
+  EXPECT_EQ(bytes, expected);
+  EXPECT_EQ(step.column, 101);
 }
 
 TEST_F(TextConsoleTest, TheReportIsTypedBelowTheProgressLine) {

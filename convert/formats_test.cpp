@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/rule_models.h"
+
 namespace {
 
 std::string Line(const AsciiLine& line) { return {line.data(), line.size()}; }
@@ -34,7 +36,13 @@ TEST(ExistingRecordsTest, RoundsTheSizeInRecordsHalfToEven) {
       {96 * (int64_t{1} << 56) + 47, int64_t{1} << 56},
       {96 * (int64_t{1} << 56) + 49, (int64_t{1} << 56) + 1},
   };
-  for (const auto& [size, records] : cases) EXPECT_EQ(ExistingRecords(size), records) << size;
+  for (const auto& [size, records] : cases) {
+    EXPECT_EQ(ExistingRecords(size), records) << size;
+    // The model that the property tests check appending against, within its range.
+    if (size < int64_t{1} << 40) {
+      EXPECT_EQ(model::ExistingRecords(size), records) << size;
+    }
+  }
 }
 
 TEST(RecordToLineTest, JoinsTheFieldsWithCommas) {

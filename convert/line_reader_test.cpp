@@ -8,6 +8,7 @@
 
 #include "failure/error_messages.h"
 #include "tests/raised_error.h"
+#include "tests/rule_models.h"
 
 namespace {
 
@@ -35,8 +36,10 @@ RefillText FeedFrom(Feed& feed) {
 Lines ReadAllLines(Feed& feed) {
   TextInput input{.refill = FeedFrom(feed)};
   Lines lines;
+  std::string line;
   do {
-    lines.push_back(ReadTextLine(input));
+    ReadTextLine(input, line);
+    lines.push_back(line);
   } while (!TextAtEnd(input));
   return lines;
 }
@@ -61,6 +64,13 @@ TEST_P(LineRuleTest, SplitsTheTextIntoLines) {
       EXPECT_EQ(ReadAllLines(feed), GetParam().lines) << "chunk " << chunk;
     }
   }
+}
+
+// The model that the fuzz target and the property tests check the reader against reads the same.
+TEST_P(LineRuleTest, AreThoseOfTheTestModel) {
+  const model::TextLines model = model::Lines(GetParam().bytes);
+  EXPECT_EQ(model.lines, GetParam().lines);
+  EXPECT_EQ(model.error, GetParam().lines.empty() ? kInputPastEndOfFile : 0);
 }
 
 // A CR LF B CR LF and so on, written out.
@@ -130,19 +140,23 @@ TEST(LineReaderTest, FailsWithInputPastEndOnceTheTextIsUsedUp) {
   TextInput input{.refill = FeedFrom(feed)};
   EXPECT_FALSE(TextAtEnd(input));
   EXPECT_FALSE(TextAtEnd(input));  // looking consumes nothing
-  EXPECT_EQ(ReadTextLine(input), "A");
+  std::string line;
+  ReadTextLine(input, line);
+  EXPECT_EQ(line, "A");
   EXPECT_TRUE(TextAtEnd(input));
   EXPECT_TRUE(TextAtEnd(input));
-  EXPECT_EQ(RaisedError([&] { ReadTextLine(input); }), kInputPastEndOfFile);
-  EXPECT_EQ(RaisedError([&] { ReadTextLine(input); }), kInputPastEndOfFile);
+  EXPECT_EQ(RaisedError([&] { ReadTextLine(input, line); }), kInputPastEndOfFile);
+  EXPECT_EQ(RaisedError([&] { ReadTextLine(input, line); }), kInputPastEndOfFile);
 }
 
 TEST(LineReaderTest, AsksTheFileNoMoreOnceItsDataHasEnded) {
   Feed feed{.bytes = "A"};
   TextInput input{.refill = FeedFrom(feed)};
-  EXPECT_EQ(ReadTextLine(input), "A");
+  std::string line;
+  ReadTextLine(input, line);
+  EXPECT_EQ(line, "A");
   EXPECT_TRUE(TextAtEnd(input));
-  EXPECT_EQ(RaisedError([&] { ReadTextLine(input); }), kInputPastEndOfFile);
+  EXPECT_EQ(RaisedError([&] { ReadTextLine(input, line); }), kInputPastEndOfFile);
   EXPECT_EQ(feed.end_answers, 1);
 }
 

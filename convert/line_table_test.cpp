@@ -15,10 +15,17 @@ std::string Slot(const LineTable& table, int64_t slot) {
 TEST(LineTableTest, HoldsOneTo661Slots) {
   for (const int64_t count : {int64_t{1}, int64_t{2}, int64_t{661}}) {
     LineTable table = CreateLineTable(count);
-    EXPECT_EQ(table.slots.size(), static_cast<size_t>(count));
-    EXPECT_EQ(Slot(table, count), std::string(99, ' '));
+    EXPECT_EQ(Slot(table, count), std::string(99, ' ')) << count;  // made blank
+    // Every slot keeps its own text: a table that shares or drops slots mixes them up.
+    for (int64_t slot = 1; slot <= count; ++slot) StoreLine(table, slot, std::to_string(slot));
+    for (int64_t slot = 1; slot <= count; ++slot) {
+      const std::string text = std::to_string(slot);
+      EXPECT_EQ(Slot(table, slot), text + std::string(99 - text.size(), ' ')) << slot;
+    }
+    EXPECT_EQ(RaisedError([&] { FetchLine(table, count + 1); }), kSubscriptOutOfRange) << count;
+    // Released, it holds no slot at all.
     ReleaseLineTable(table);
-    EXPECT_TRUE(table.slots.empty());
+    EXPECT_EQ(RaisedError([&] { FetchLine(table, 1); }), kSubscriptOutOfRange) << count;
   }
 }
 

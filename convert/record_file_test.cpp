@@ -5,19 +5,14 @@
 #include "convert/formats.h"
 #include "convert/program_values.h"
 #include "platform/files.h"
-#include "tests/e2e/run_program.h"
+#include "tests/scratch_files.h"
+#include "tests/test_bytes.h"
 
 namespace {
 
 std::string BufferBytes() {
   const RecordBytes bytes = EncodeRecord(Program.RecordBuffer);
   return {bytes.data(), bytes.size()};
-}
-
-std::string Bytes(size_t count, int seed) {
-  std::string bytes(count, '\0');
-  for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>(i * 13 + seed);
-  return bytes;
 }
 
 class RecordFileTest : public testing::Test {

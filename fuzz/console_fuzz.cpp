@@ -18,6 +18,8 @@
 //   column count follows bytes, tabs and line ends;
 // - ClearScreen blanks every cell in the current attribute and homes the cursor; SetCursor and
 //   SetColours set exactly what they are given.
+// The fit rule, the centred column, the attribute byte and the redirected bytes are those of the
+// independent models in tests/rule_models.h.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +32,7 @@
 #include "failure/error_messages.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/raised_error.h"
+#include "tests/rule_models.h"
 
 namespace {
 
@@ -40,23 +43,11 @@ bool FillsCells(char c) {
   return !(byte == 0x07 || (byte >= 0x0A && byte <= 0x0D) || (byte >= 0x1C && byte <= 0x1F));
 }
 
-uint8_t Attribute(int fg, int bg) {
-  return static_cast<uint8_t>((fg >= 16 ? 0x80 : 0) | ((bg % 8) << 4) | (fg % 16));
-}
-
 // Mostly values in or near the range, sometimes any 16-bit value.
 int16_t Argument(FuzzedDataProvider& provider, int16_t low, int16_t high) {
   if (provider.ConsumeIntegralInRange<int>(0, 7) == 0) return provider.ConsumeIntegral<int16_t>();
   return provider.ConsumeIntegralInRange<int16_t>(static_cast<int16_t>(low - 2),
                                                   static_cast<int16_t>(high + 2));
-}
-
-// The column of a centred text: 41 - L / 2 with an exact half to the even neighbour.
-int CentredColumn(size_t length) {
-  const int64_t twice = 82 - static_cast<int64_t>(length);  // twice the exact column
-  if (twice % 2 == 0) return static_cast<int>(twice / 2);
-  const int64_t below = (twice - 1) / 2;  // exact, so the floor of the column for either sign
-  return static_cast<int>(below % 2 == 0 ? below : below + 1);
 }
 
 bool SameCells(const TextConsole& a, const TextConsole& b) { return a.cells == b.cells; }
@@ -109,7 +100,7 @@ std::string CellsFilled(std::string_view text, int first) {
 // wrap) needs no case of its own: any text breaks the line there by the fit rule.
 void CheckRun(const TextConsole& before, std::string_view text, uint8_t attribute, int row,
               int column) {
-  if (text.size() > static_cast<size_t>(81 - column) && column > 1) {
+  if (model::StartsOnNextRow(text.size(), column)) {
     if (row >= kTextAreaRows) return;  // the fit rule's line break scrolls
     ++row;
     column = 1;
@@ -138,8 +129,7 @@ void CheckRun(const TextConsole& before, std::string_view text, uint8_t attribut
   }
 }
 
-// The column count of redirected output, followed here on its own: 1 at a line start, one more
-// per byte, a tab to the next tab stop, a line end (also 0Bh, 0Ch) back to 1.
+// The column count of redirected output, followed here from call to call by the model.
 int64_t OutputColumn = 1;
 
 void CheckRedirected(const TextConsole& before, std::string_view text) {
@@ -148,34 +138,9 @@ void CheckRedirected(const TextConsole& before, std::string_view text) {
   Require(output.starts_with(before.pending_output), "output is only added to");
   std::string_view added(output);
   added.remove_prefix(before.pending_output.size());
-  if (static_cast<int64_t>(text.size()) > 81 - OutputColumn && OutputColumn > 1) {
-    Require(added.starts_with("\r\n"), "the fit rule breaks the output line first");
-    added.remove_prefix(2);
-    OutputColumn = 1;
-  }
-  std::string expected;
-  for (const char c : text) {
-    switch (c) {
-      case '\r':
-      case '\n':
-        expected += "\r\n";
-        OutputColumn = 1;
-        break;
-      case '\v':
-      case '\f':
-        expected += c;
-        OutputColumn = 1;
-        break;
-      case '\t':
-        expected += c;
-        OutputColumn = (OutputColumn - 1) / 8 * 8 + 9;
-        break;
-      default:
-        expected += c;
-        ++OutputColumn;
-    }
-  }
-  Require(added == expected, "redirected text is its bytes, each CR or LF as CR LF");
+  const model::Redirected expected = model::RedirectedOutput(text, OutputColumn);
+  OutputColumn = expected.column;
+  Require(added == expected.bytes, "redirected text is its bytes, each CR or LF as CR LF");
   Require(Console.output_column == OutputColumn, "the output column counts bytes, tabs and line ends");
 }
 
@@ -183,12 +148,12 @@ void CheckPrintAt(const PrintArguments& p) {
   const TextConsole before = Console;
   const int error = Print(p);
   const int fg = p.blink == 1 ? p.fg + 16 : p.fg;
-  const int column = p.centre == 1 ? CentredColumn(p.text.size()) : p.col;
+  const int64_t column = p.centre == 1 ? model::CentredColumn(p.text.size()) : p.col;
   const bool place_ok = p.row >= 1 && p.row <= kScreenRows && column >= 1 && column <= kScreenColumns;
   const bool colour_ok = fg >= 0 && fg <= 31 && p.bg >= 0 && p.bg <= 15;
   Require(error == (place_ok && colour_ok ? 0 : kIllegalFunctionCall),
           "PrintAt fails, with 5, exactly for an argument out of range");
-  const uint8_t attribute = colour_ok ? Attribute(fg, p.bg) : 0;
+  const uint8_t attribute = colour_ok ? model::Attribute(fg, p.bg) : 0;
   const bool redirected = Console.output == TextOutput::kStandardOutput;
 
   if (error != 0) {
@@ -218,7 +183,7 @@ void CheckPrintAt(const PrintArguments& p) {
     return;
   }
   if (std::all_of(p.text.begin(), p.text.end(), FillsCells)) {
-    CheckRun(before, p.text, attribute, p.row, column);
+    CheckRun(before, p.text, attribute, p.row, static_cast<int>(column));
   }
   if (p.row != kScreenRows && p.text.find('\x0c') == std::string::npos) {
     Require(CellsOfRowAgree(Console, before, kScreenRows), "row 25 changes only when written or cleared");
@@ -232,7 +197,7 @@ void CheckPrintAt(const PrintArguments& p) {
   other.fg = static_cast<int16_t>((fg + 1) % 32);
   other.bg = static_cast<int16_t>((p.bg + 3) % 16);
   Require(Print(other) == 0, "another colour in range is accepted");
-  const uint8_t other_attribute = Attribute(other.fg, other.bg);
+  const uint8_t other_attribute = model::Attribute(other.fg, other.bg);
   for (int row = 0; row < kScreenRows; ++row) {
     for (int col = 0; col < kScreenColumns; ++col) {
       const ConsoleCell a = first.cells[row][col];
@@ -302,7 +267,7 @@ void CheckSetColours(FuzzedDataProvider& provider) {
   const bool ok = fg >= 0 && fg <= 31 && bg >= 0 && bg <= 15;
   Require(RaisedError([&] { SetColours(fg, bg); }) == (ok ? 0 : kIllegalFunctionCall),
           "SetColours fails, with 5, exactly for a colour out of range");
-  Require(Console.attribute == (ok ? Attribute(fg, bg) : before.attribute),
+  Require(Console.attribute == (ok ? model::Attribute(fg, bg) : before.attribute),
           "SetColours sets blink from fg 16-31, bg modulo 8, fg modulo 16");
   Require(SameCells(Console, before), "SetColours changes no cell");
 }

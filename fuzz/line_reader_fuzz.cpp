@@ -5,10 +5,11 @@
 // length allowed; such inputs run a hundred times slower, hence a target of their own.
 // Each input is read as the conversion reads it: a counting pass (ReadTextLine until TextAtEnd),
 // then a reading pass of exactly that many lines, with other piece sizes. Checked:
-// - the only errors are 62 (exactly when the text is empty), 5 (a line too long) and 14;
+// - the reader fails exactly as the reading rules say (62 for an empty text, 5 for a line too
+//   long), or with 14 when memory runs out;
+// - the lines are exactly those that the reading rules give (tests/rule_models.h);
 // - both passes give the same lines, and the reading pass ends at the end of the text;
 // - no line holds 00h or 1Ah, and a CR in a line always comes right after an LF;
-// - the lines are exactly those that the reading rules give, read here one byte at a time;
 // - the refill hook is asked for bytes only until it has answered 0.
 #include <algorithm>
 #include <cstddef>
@@ -21,6 +22,7 @@
 #include "failure/error_messages.h"
 #include "fuzz/fuzz_check.h"
 #include "tests/raised_error.h"
+#include "tests/rule_models.h"
 
 #ifndef LONG_FIRST_LINE
 #define LONG_FIRST_LINE 0
@@ -64,8 +66,10 @@ PassResult CountingPass(const std::string& text, size_t piece) {
   TextInput input = InputOf(source);
   PassResult result;
   result.error = RaisedError([&] {
+    std::string line;
     do {
-      result.lines.push_back(ReadTextLine(input));
+      ReadTextLine(input, line);
+      result.lines.push_back(line);
     } while (!TextAtEnd(input));
   });
   return result;
@@ -76,69 +80,17 @@ PassResult ReadingPass(const std::string& text, size_t piece, size_t count) {
   TextInput input = InputOf(source);
   PassResult result;
   result.error = RaisedError([&] {
-    for (size_t j = 0; j < count; ++j) result.lines.push_back(ReadTextLine(input));
+    std::string line;
+    for (size_t j = 0; j < count; ++j) {
+      ReadTextLine(input, line);
+      result.lines.push_back(line);
+    }
   });
   if (result.error == 0) Require(TextAtEnd(input), "the reading pass ends at the end of the text");
   return result;
 }
 
-std::string Without(const std::string& bytes, char dropped) {
-  std::string kept;
-  for (const char c : bytes) {
-    if (c != dropped) kept += c;
-  }
-  return kept;
-}
-
-// The lines of a text (up to its 1Ah) by the reading rules, one byte at a time: 00h dropped, CR
-// ends a line and takes an LF right behind it along, an LF is stored and so is a CR right behind
-// a stored LF, the end of the text ends the last line.
-std::vector<std::string> LinesByTheRules(const std::string& text) {
-  std::vector<std::string> lines;
-  size_t i = 0;
-  while (i < text.size()) {
-    std::string line;
-    bool after_stored_lf = false;
-    while (i < text.size()) {
-      const char c = text[i++];
-      if (c == '\0') {
-        after_stored_lf = false;
-      } else if (c == kCr && !after_stored_lf) {
-        if (i < text.size() && text[i] == kLf) ++i;
-        break;
-      } else {
-        line += c;
-        after_stored_lf = c == kLf;
-      }
-    }
-    lines.push_back(line);
-  }
-  return lines;
-}
-
-// The longest run of bytes without a CR, 00h bytes not counted.
-size_t LongestRunWithoutCr(const std::string& text) {
-  size_t longest = 0;
-  size_t run = 0;
-  for (const char c : text) {
-    if (c == kCr) run = 0;
-    if (c != kCr && c != '\0') longest = std::max(longest, ++run);
-  }
-  return longest;
-}
-
-void CheckError(int error, const std::string& text) {
-  Require(error == kInputPastEndOfFile || error == kIllegalFunctionCall ||
-              error == kOutOfStringSpace,
-          "the reader fails only with 62, 5 or 14");
-  Require((error == kInputPastEndOfFile) == text.empty(), "62 exactly when the text is empty");
-  if (error == kIllegalFunctionCall) {
-    Require(Without(text, '\0').size() > kLongestLine,
-            "5 only when a line could be too long");
-  }
-}
-
-void CheckLines(const std::vector<std::string>& lines, const std::string& text) {
+void CheckLines(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     Require(line.size() <= kLongestLine, "no line is longer than the longest allowed");
     Require(line.find('\0') == std::string::npos, "no line holds 00h");
@@ -147,7 +99,6 @@ void CheckLines(const std::vector<std::string>& lines, const std::string& text) 
       if (line[i] == kCr) Require(i > 0 && line[i - 1] == kLf, "a CR in a line follows an LF");
     }
   }
-  Require(lines == LinesByTheRules(text), "the lines are those the reading rules give");
 }
 
 }  // namespace
@@ -165,15 +116,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       kLongFirstLine ? kLongestLine - 8 + provider.ConsumeIntegralInRange<size_t>(0, 16) : 0;
   std::string file = provider.ConsumeRemainingBytesAsString();
   file.insert(0, long_start, 'x');
-  const std::string text = file.substr(0, file.find('\x1a'));
 
+  const model::TextLines expected = model::Lines(file);
   const PassResult counted = CountingPass(file, counting_piece);
-  if (counted.error != 0) {
-    CheckError(counted.error, text);
-    return 0;
-  }
-  Require(LongestRunWithoutCr(text) <= kLongestLine, "a line too long is refused with 5");
-  CheckLines(counted.lines, text);
+  if (counted.error == kOutOfStringSpace) return 0;
+  Require(counted.error == expected.error, "the reader fails exactly as the reading rules say");
+  CheckLines(counted.lines);
+  Require(counted.lines == expected.lines, "the lines are those the reading rules give");
+  if (counted.error != 0) return 0;
 
   const PassResult read = ReadingPass(file, reading_piece, counted.lines.size());
   Require(read.error == 0, "the reading pass reads as many lines as the counting pass counted");

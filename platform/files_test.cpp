@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,27 +8,42 @@
 #include <functional>
 
 #include "failure/error_messages.h"
-#include "tests/e2e/run_program.h"
 #include "tests/raised_error.h"
+#include "tests/scratch_files.h"
+#include "tests/test_bytes.h"
 
 namespace {
 
 // Runs fn as an ordinary user, so that file permissions hold also when the tests run as root,
 // and ends the process with the error number that fn raised.
 [[noreturn]] void ExitWithErrorAsUser(const std::function<void()>& fn) {
-  if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(200);
+  if (!BecomeOrdinaryUser()) _exit(200);
   _exit(RaisedError(fn));
 }
 
-std::string Bytes(size_t count) {
-  std::string bytes(count, '\0');
-  for (size_t i = 0; i < count; ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
-  return bytes;
+// The descriptor that the next open gets: the lowest one free.
+int NextDescriptor() {
+  const int fd = open("/dev/null", O_RDONLY);
+  close(fd);
+  return fd;
+}
+
+// No file is held after a failure: its descriptor is free again, and closing at the program's
+// end leaves alone whoever holds that descriptor next.
+void ExpectNoFileHeld(int free_descriptor) {
+  const int next = open("/dev/null", O_RDONLY);
+  EXPECT_EQ(next, free_descriptor) << "the file's descriptor is still held";
+  EXPECT_EQ(RaisedError(CloseFile), 0);
+  EXPECT_NE(fcntl(next, F_GETFD), -1) << "closing closed a descriptor it no longer held";
+  close(next);
 }
 
 class FilesTest : public testing::Test {
  protected:
-  void SetUp() override { root = ScratchDirectory(); }
+  void SetUp() override {
+    ForgetNames();
+    root = ScratchDirectory();
+  }
   void TearDown() override { CloseFile(); }
   std::string root;
 };
@@ -75,9 +91,10 @@ TEST_F(FilesTest, WritesTextsOneAfterAnother) {
 }
 
 TEST_F(FilesTest, AFullDiskClosesTheFileAndRaisesDiskFull) {
+  const int free_descriptor = NextDescriptor();
   OpenFile("/dev/full", FileAccess::kWriteText);
   EXPECT_EQ(RaisedError([] { WriteWholeText("line\r\n"); }), kDiskFull);
-  EXPECT_EQ(RaisedError(CloseFile), 0);  // forgotten: the ends do not raise it again
+  ExpectNoFileHeld(free_descriptor);
 }
 
 TEST_F(FilesTest, WritesRecordsAtSixtyFourBitOffsets) {
@@ -104,9 +121,12 @@ TEST_F(FilesTest, WritesRecordsAtSixtyFourBitOffsets) {
 TEST_F(FilesTest, OpensOneFileAtATime) {
   WriteFileBytes(root + "/a", "aaaa");
   WriteFileBytes(root + "/b", "bb");
+  const int free_descriptor = NextDescriptor();
   OpenFile(root + "/a", FileAccess::kRead);
   OpenFile(root + "/b", FileAccess::kRead);
   EXPECT_EQ(OpenFileSize(), 2);
+  CloseFile();
+  EXPECT_EQ(NextDescriptor(), free_descriptor) << "the first file is still open";
 }
 
 struct OpenCase {
@@ -125,10 +145,11 @@ TEST_P(OpenFailureTest, RaisesTheErrorOfTheSituation) {
   mkdir((root + "/sub").c_str(), 0755);
   WriteFileBytes(root + "/file", "x");
   WriteFileBytes(root + "/any.lst", "x");
+  const int free_descriptor = NextDescriptor();
   EXPECT_EQ(RaisedError([&] { OpenFile(root + "/" + GetParam().name, GetParam().access); }),
             GetParam().error_number)
       << GetParam().what;
-  EXPECT_EQ(RaisedError(CloseFile), 0);
+  ExpectNoFileHeld(free_descriptor);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -22,6 +22,15 @@ cd "$(dirname "$0")/.."
 seconds=${1:-20}
 shift || true
 
+# Without clang or its libFuzzer runtime nothing can be fuzzed: say which is missing.
+command -v clang++ >/dev/null || { echo "fuzz.sh needs clang++ (Debian package clang)" >&2; exit 2; }
+mkdir -p build
+probe=build/.libfuzzer-probe
+printf 'extern "C" int LLVMFuzzerTestOneInput(const char*, unsigned long) { return 0; }\n' |
+  clang++ -fsanitize=fuzzer -x c++ - -o "$probe" >/dev/null 2>&1 ||
+  { echo "fuzz.sh needs libFuzzer's runtime for clang++ (Debian package libclang-rt-14-dev)" >&2; exit 2; }
+rm -f "$probe"
+
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 

@@ -1,7 +1,5 @@
 #include "tests/e2e/ascii_lines.h"
 
-#include <regex>
-
 namespace {
 
 std::string Filled(std::string_view text, size_t width) {
@@ -36,12 +34,4 @@ std::string NumberedText(int first, int last) {
   std::string text;
   for (int k = first; k <= last; ++k) text += NumberedLine(k);
   return text;
-}
-
-std::string FatalMessage(const std::string& output) {
-  static const std::regex report(
-      "\r\n([^\r\n]*) in module RECFLIP  at address [0-9A-F]{4}:[0-9A-F]{4}\r\n$");
-  const std::string tail = output.substr(output.size() < 200 ? 0 : output.size() - 200);
-  std::smatch match;
-  return std::regex_search(tail, match, report) ? match[1].str() : "(no report)";
 }

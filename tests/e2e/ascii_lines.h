@@ -1,9 +1,10 @@
-// Texts and records built field by field for the tests of ASCII to Dir.Lst, and the fatal report
-// read back from a run's output.
+// Texts and records built field by field for the tests of ASCII to Dir.Lst.
 #pragma once
 
 #include <string>
 #include <string_view>
+
+#include "tests/fatal_report.h"  // FatalMessage, which every such test checks the run's end with
 
 // One 99-byte line of the ASCII file: the three texts filled with blanks to 30, 30 and 35 bytes,
 // separated by commas, then a comma and the code digit; CR LF behind it.
@@ -18,7 +19,3 @@ std::string NumberedLine(int k);
 std::string NumberedRecord(int k);
 // The text of lines first to last, each ended by CR LF.
 std::string NumberedText(int first, int last);
-
-// The message of the fatal report that ends output ("\r\n<message> in module RECFLIP  at
-// address XXXX:XXXX\r\n"); "(no report)" when output does not end with one.
-std::string FatalMessage(const std::string& output);

@@ -1,12 +1,12 @@
 // recflip -C:2: every line of the ASCII file becomes a record appended to the Dir.Lst file.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "tests/e2e/ascii_lines.h"
 #include "tests/e2e/run_program.h"
+#include "tests/fatal_report.h"
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST_P(AppendTest, WritesTheNewRecordsBehindTheExistingOnes) {
 
   const RunResult run = ConvertToList(directory);
   EXPECT_EQ(run.exit_status, 0) << run.output;
-  EXPECT_EQ(FatalMessage(run.output), "(no report)");
+  EXPECT_EQ(FatalMessage(run.output), kNoReport);
 
   const std::string list = ReadFileBytes(directory + "/DIR.LST");
   const size_t start = c.existing * kRecord;
@@ -107,18 +107,13 @@ TEST(AsciiToListTest, AMissingAsciiFileShowsTheNotFoundScreen) {
   std::erase(text, '\r');
   std::erase(text, '\n');
   EXPECT_NE(text.find("DIR.ASC not found"), std::string::npos) << run.output;
-  EXPECT_EQ(FatalMessage(run.output), "(no report)");
+  EXPECT_EQ(FatalMessage(run.output), kNoReport);
   EXPECT_FALSE(PathExists(directory + "/DIR.LST"));
-}
-
-std::string ShippedSample(const std::string& name) {
-  const char* source = std::getenv("RECFLIP_SOURCE_DIR");
-  return ReadFileBytes(std::string(source == nullptr ? "." : source) + "/samples/" + name);
 }
 
 TEST(AsciiToListTest, TheSampleListComesBackFromItsTextForm) {
   const std::string directory = ScratchDirectory();
-  const std::string sample = ShippedSample("SAMPLE.LST");
+  const std::string sample = ReadFileBytes(SourceFile("samples/SAMPLE.LST"));
   ASSERT_FALSE(sample.empty());
   WriteFileBytes(directory + "/SAMPLE.LST", sample);
   ASSERT_EQ(RunRecflip({"-C:1", "-D:SAMPLE.LST", "-A:SAMPLE.ASC"}, {.directory = directory})
@@ -129,7 +124,7 @@ TEST(AsciiToListTest, TheSampleListComesBackFromItsTextForm) {
   EXPECT_EQ(run.exit_status, 0) << run.output;
   EXPECT_EQ(ReadFileBytes(directory + "/NEW.LST"), sample);
   // The shipped text form gives the same list.
-  WriteFileBytes(directory + "/SHIPPED.ASC", ShippedSample("SAMPLE.ASC"));
+  WriteFileBytes(directory + "/SHIPPED.ASC", ReadFileBytes(SourceFile("samples/SAMPLE.ASC")));
   EXPECT_EQ(RunRecflip({"-C:2", "-D:SHIPPED.LST", "-A:SHIPPED.ASC"}, {.directory = directory})
                 .exit_status,
             0);

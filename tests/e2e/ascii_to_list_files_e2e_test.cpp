@@ -20,6 +20,7 @@
 #include "tests/e2e/ascii_lines.h"
 #include "tests/e2e/fifo_feeder.h"
 #include "tests/e2e/run_program.h"
+#include "tests/fatal_report.h"
 
 namespace {
 
@@ -66,7 +67,10 @@ TEST(ListFileAccessTest, AListFileThatMayNotBeWrittenStaysUntouched) {
   const AtEnd mutable_again{[&] {
     if (immutable) SetImmutable(list, false);
   }};
-  if (!WritingIsRefused(list)) GTEST_SKIP() << "no way to make a file unwritable here";
+  if (!WritingIsRefused(list)) {
+    GTEST_SKIP() << "needs a user other than root, or root with the right to set the immutable "
+                    "flag (CAP_LINUX_IMMUTABLE), to make a file unwritable";
+  }
 
   const RunResult run = ConvertToList(directory);
   EXPECT_EQ(run.exit_status, 255);

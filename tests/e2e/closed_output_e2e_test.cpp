@@ -1,7 +1,6 @@
 // A reader of standard output that has gone away: the screen text is lost, the conversion is not.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "tests/e2e/run_program.h"
@@ -10,14 +9,13 @@ namespace {
 
 TEST(ClosedOutputTest, TheConversionStillCompletes) {
   const std::string directory = ScratchDirectory();
-  const std::string source = std::string(std::getenv("RECFLIP_SOURCE_DIR")) + "/samples/";
-  WriteFileBytes(directory + "/SAMPLE.LST", ReadFileBytes(source + "SAMPLE.LST"));
+  WriteFileBytes(directory + "/SAMPLE.LST", ReadFileBytes(SourceFile("samples/SAMPLE.LST")));
 
   const RunResult run = RunRecflip({"-C:1", "-D:SAMPLE.LST", "-A:SAMPLE.ASC"},
                                    {.directory = directory, .output_closed = true});
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.exit_status, 0);
-  EXPECT_EQ(ReadFileBytes(directory + "/SAMPLE.ASC"), ReadFileBytes(source + "SAMPLE.ASC"));
+  EXPECT_EQ(ReadFileBytes(directory + "/SAMPLE.ASC"), ReadFileBytes(SourceFile("samples/SAMPLE.ASC")));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "tests/e2e/ascii_lines.h"
 #include "tests/e2e/fifo_feeder.h"
 #include "tests/e2e/run_program.h"
+#include "tests/fatal_report.h"
 #include "tests/e2e/system_faults.h"
 
 namespace {
@@ -130,7 +131,7 @@ TEST(BreakKeysTest, SignalsOfTheBreakKeysWhileTheTextIsReadChangeNothing) {
   EXPECT_EQ(sent, 4);
   EXPECT_EQ(fed.run.signal, 0);
   EXPECT_EQ(fed.run.exit_status, 0) << fed.run.output;
-  EXPECT_EQ(FatalMessage(fed.run.output), "(no report)");
+  EXPECT_EQ(FatalMessage(fed.run.output), kNoReport);
   EXPECT_EQ(ReadFileBytes(fed.directory + "/DIR.LST"),
             NumberedRecord(1) + NumberedRecord(2) + NumberedRecord(3));
 }
@@ -147,7 +148,7 @@ void PrintTo(const ReadOnlyCase& c, std::ostream* out) { *out << c.name; }
 
 class ReadOnlyFileSystemTest : public testing::TestWithParam<ReadOnlyCase> {};
 
-TEST_P(ReadOnlyFileSystemTest, RefusesWithPermissionDeniedAndTouchesNothing) {
+TEST_P(ReadOnlyFileSystemTest, RefusesWithPermissionDenied) {
   if (!ReadOnlyMountsWork()) {
     GTEST_SKIP() << "this machine does not let a child mount a directory read-only in a mount "
                     "namespace of its own (needs root or CAP_SYS_ADMIN, and no sandbox refusing "

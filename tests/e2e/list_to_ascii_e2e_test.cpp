@@ -8,33 +8,16 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <regex>
 
 #include "tests/e2e/run_program.h"
+#include "tests/fatal_report.h"
+#include "tests/test_bytes.h"
 
 namespace {
-
-constexpr const char* kReportTail = " in module RECFLIP  at address ";
 
 RunResult Convert(const std::string& directory, const std::string& list,
                   const std::string& ascii) {
   return RunRecflip({"-C:1", "-D:" + list, "-A:" + ascii}, {.directory = directory});
-}
-
-bool HasReport(const RunResult& run) { return run.output.find(kReportTail) != std::string::npos; }
-
-// Standard output ends with the fatal error report of message, at any location.
-testing::AssertionResult EndsWithReport(const RunResult& run, const std::string& message) {
-  static const std::regex kLocation("[0-9A-F]{4}:[0-9A-F]{4}\r\n");
-  const std::string head = "\r\n" + message + kReportTail;
-  const size_t size = head.size() + 11;
-  if (run.output.size() >= size && run.output.compare(run.output.size() - size, head.size(),
-                                                      head) == 0 &&
-      std::regex_match(run.output.substr(run.output.size() - 11), kLocation)) {
-    return testing::AssertionSuccess();
-  }
-  return testing::AssertionFailure() << "no report of \"" << message << "\" at the end of "
-                                     << testing::PrintToString(run.output);
 }
 
 // Redirected screen text is broken into lines where it fills a row; this joins them again.
@@ -42,11 +25,6 @@ std::string WithoutLineBreaks(std::string text) {
   std::erase(text, '\r');
   std::erase(text, '\n');
   return text;
-}
-
-std::string SourceFile(const std::string& path) {
-  const char* source = std::getenv("RECFLIP_SOURCE_DIR");
-  return std::string(source != nullptr ? source : ".") + "/" + path;
 }
 
 // The text form of whole records, written out here by the layout: the three texts with commas
@@ -61,19 +39,12 @@ std::string TextForm(const std::string& records) {
   return text;
 }
 
-// Bytes of every value, control bytes, NUL, CR, LF, 1Ah and commas among them.
-std::string ListBytes(size_t size) {
-  std::string bytes(size, '\0');
-  for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>((i * 89 + i / 96) % 256);
-  return bytes;
-}
-
 TEST(ListToAsciiTest, ConvertsTheShippedSampleToItsTextForm) {
   const std::string directory = ScratchDirectory();
   WriteFileBytes(directory + "/SAMPLE.LST", ReadFileBytes(SourceFile("samples/SAMPLE.LST")));
   const RunResult run = Convert(directory, "SAMPLE.LST", "SAMPLE.ASC");
   EXPECT_EQ(run.exit_status, 0);
-  EXPECT_FALSE(HasReport(run)) << run.output;
+  EXPECT_EQ(FatalMessage(run.output), kNoReport);
   EXPECT_EQ(run.errors, "");
   const std::string expected = ReadFileBytes(SourceFile("samples/SAMPLE.ASC"));
   ASSERT_FALSE(expected.empty());
@@ -103,13 +74,13 @@ class ListSizeTest : public testing::TestWithParam<SizeCase> {};
 
 TEST_P(ListSizeTest, GivesOneLinePerRecordItHolds) {
   const std::string directory = ScratchDirectory();
-  const std::string list = ListBytes(GetParam().list_size);
+  const std::string list = Bytes(GetParam().list_size);
   WriteFileBytes(directory + "/DIR.LST", list);
   // An older, longer ASCII file is replaced entirely.
   WriteFileBytes(directory + "/DIR.ASC", std::string(70000, 'o'));
   const RunResult run = Convert(directory, "DIR.LST", "DIR.ASC");
   EXPECT_EQ(run.exit_status, 0);
-  EXPECT_FALSE(HasReport(run)) << run.output;
+  EXPECT_EQ(FatalMessage(run.output), kNoReport);
   std::string records = list;
   records.resize(GetParam().lines * 96, '\0');  // a counted fragment reads as its bytes and 00h
   const std::string text = ReadFileBytes(directory + "/DIR.ASC");
@@ -123,12 +94,15 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ListSizeTest,
                                          SizeCase{144, 2}, SizeCase{240, 2}, SizeCase{241, 3},
                                          SizeCase{145, 2},
                                          SizeCase{661 * 96, 661},
-                                         SizeCase{661 * 96 + 47, 661}));
+                                         SizeCase{661 * 96 + 47, 661}),
+                         [](const testing::TestParamInfo<SizeCase>& info) {
+                           return "Bytes" + std::to_string(info.param.list_size);
+                         });
 
 TEST(ListToAsciiTest, FindsNamesWithoutRegardToCaseAndCreatesUpperCase) {
   const std::string directory = ScratchDirectory();
   mkdir((directory + "/sub").c_str(), 0755);
-  const std::string list = ListBytes(96 * 3);
+  const std::string list = Bytes(96 * 3);
   WriteFileBytes(directory + "/sub/dir.lst", list);
   // The command line is upper-cased: dir.lst is found, DIR.ASC created.
   RunResult run = RunRecflip({"-c:1", "-d:sub/dir.lst", "-a:sub/dir.asc"}, {.directory = directory});
@@ -146,11 +120,11 @@ TEST(ListToAsciiTest, FindsNamesWithoutRegardToCaseAndCreatesUpperCase) {
 
 TEST(ListToAsciiTest, OneFileForBothNamesBecomesItsOwnTextForm) {
   const std::string directory = ScratchDirectory();
-  const std::string list = ListBytes(96 * 5);
+  const std::string list = Bytes(96 * 5);
   WriteFileBytes(directory + "/SAME.LST", list);
   const RunResult run = Convert(directory, "SAME.LST", "same.lst");
   EXPECT_EQ(run.exit_status, 0);
-  EXPECT_FALSE(HasReport(run)) << run.output;
+  EXPECT_EQ(FatalMessage(run.output), kNoReport);
   EXPECT_EQ(ReadFileBytes(directory + "/SAME.LST"), TextForm(list));
 }
 
@@ -164,7 +138,7 @@ TEST(ListToAsciiTest, AMissingListShowsNotFoundAndTouchesNothing) {
     EXPECT_NE(WithoutLineBreaks(run.output).find(std::string(list) + " not found"),
               std::string::npos)
         << list;
-    EXPECT_FALSE(HasReport(run)) << run.output;
+    EXPECT_EQ(FatalMessage(run.output), kNoReport);
     EXPECT_EQ(ReadFileBytes(directory + "/OUT.ASC"), "old") << list;
   }
 }
@@ -184,12 +158,12 @@ class ListToAsciiFailureTest : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(ListToAsciiFailureTest, EndsWithTheReportAndStatus255) {
   const std::string directory = ScratchDirectory();
-  WriteFileBytes(directory + "/DIR.LST", ListBytes(96 * 2));
+  WriteFileBytes(directory + "/DIR.LST", Bytes(96 * 2));
   WriteFileBytes(directory + "/OLD.ASC", "old text\r\n");
   if (GetParam().prepare) GetParam().prepare(directory);
   const RunResult run = Convert(directory, GetParam().list, GetParam().ascii);
   EXPECT_EQ(run.exit_status, 255);
-  EXPECT_TRUE(EndsWithReport(run, GetParam().message));
+  EXPECT_EQ(FatalMessage(run.output), GetParam().message) << run.output;
   EXPECT_EQ(run.errors, "");
   if (GetParam().ascii_untouched) {
     EXPECT_EQ(ReadFileBytes(directory + "/OLD.ASC"), "old text\r\n");
@@ -232,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ListToAsciiTest, ADiskThatFillsUpKeepsTheLinesWrittenBeforeIt) {
   const std::string directory = ScratchDirectory();
-  const std::string list = ListBytes(96 * 20);
+  const std::string list = Bytes(96 * 20);
   WriteFileBytes(directory + "/DIR.LST", list);
   // A file size limit, with SIGXFSZ ignored, makes the write stop at 1000 bytes and the next
   // one fail with EFBIG; the child inherits both.
@@ -245,16 +219,16 @@ TEST(ListToAsciiTest, ADiskThatFillsUpKeepsTheLinesWrittenBeforeIt) {
   setrlimit(RLIMIT_FSIZE, &previous);
   signal(SIGXFSZ, handler);
   EXPECT_EQ(run.exit_status, 255);
-  EXPECT_TRUE(EndsWithReport(run, "Disk full"));
+  EXPECT_EQ(FatalMessage(run.output), "Disk full") << run.output;
   EXPECT_EQ(ReadFileBytes(directory + "/DIR.ASC"), TextForm(list).substr(0, 1000));
 }
 
 TEST(ListToAsciiTest, ARefusedCountCreatesNoAsciiFile) {
   const std::string directory = ScratchDirectory();
-  WriteFileBytes(directory + "/DIR.LST", ListBytes(662 * 96));
+  WriteFileBytes(directory + "/DIR.LST", Bytes(662 * 96));
   const RunResult run = Convert(directory, "DIR.LST", "NEW.ASC");
   EXPECT_EQ(run.exit_status, 255);
-  EXPECT_TRUE(EndsWithReport(run, "Subscript out of range"));
+  EXPECT_EQ(FatalMessage(run.output), "Subscript out of range") << run.output;
   EXPECT_FALSE(PathExists(directory + "/NEW.ASC"));
 }
 

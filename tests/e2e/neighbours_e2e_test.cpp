@@ -18,6 +18,7 @@
 #include "tests/e2e/ascii_lines.h"
 #include "tests/e2e/fifo_feeder.h"
 #include "tests/e2e/run_program.h"
+#include "tests/fatal_report.h"
 
 namespace {
 

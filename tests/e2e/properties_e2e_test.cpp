@@ -22,11 +22,12 @@
 
 #include "tests/e2e/ascii_lines.h"
 #include "tests/e2e/run_program.h"
+#include "tests/fatal_report.h"
+#include "tests/rule_models.h"
 
 namespace {
 
 constexpr size_t kRecord = 96;
-constexpr size_t kLongestLine = 32766;
 constexpr int kMostLines = 661;
 
 uint32_t EnvironmentNumber(const char* name, uint32_t otherwise) {
@@ -128,54 +129,32 @@ std::string RandomText(std::mt19937& random) {
   const int long_line = OneIn(random, 10) ? Between(random, 1, lines) : 0;
   std::string text;
   for (int i = 1; i <= lines; ++i) {
-    text += i == long_line ? std::string(kLongestLine - 1 + Between(random, 0, 2), 'L')
+    text += i == long_line ? std::string(model::kLongestLine - 1 + Between(random, 0, 2), 'L')
                            : RandomLine(random, !many);
     text += kEnds[many ? 0 : Between(random, 0, 7)];
   }
   if (OneIn(random, 3)) text += RandomLine(random);  // a last line without its end
   if (OneIn(random, 10)) {
-    text.insert(static_cast<size_t>(Between(random, 0, static_cast<int>(text.size()))), "\x1A");
+    text.insert(static_cast<size_t>(Between(random, 0, static_cast<int>(text.size()))), 1, '\x1A');
   }
   return text;
 }
 
-// How the program's reader splits a text: the number of lines, or the message that ends the run.
+// What a conversion to the list makes of a text: the number of records, or the message that
+// ends the run.
 struct Reading {
   int lines = 0;
   std::string message;  // empty: the text is converted
 };
 
-Reading ReadLikeTheProgram(std::string text) {
-  text = text.substr(0, text.find('\x1A'));  // the text ends at the first 1Ah
-  if (text.empty()) return {0, "Input past end of file"};
-  Reading reading;
-  size_t at = 0;
-  while (at < text.size()) {
-    ++reading.lines;
-    size_t length = 0;
-    bool after_lf = false;  // the last byte stored is an LF, so a CR now is stored too
-    while (at < text.size()) {
-      const char byte = text[at++];
-      if (byte == '\0') {
-        after_lf = false;
-        continue;
-      }
-      if (byte == '\r' && !after_lf) {
-        if (at < text.size() && text[at] == '\n') ++at;
-        break;
-      }
-      if (++length > kLongestLine) return {reading.lines, "Illegal function call"};
-      after_lf = byte == '\n';
-    }
-  }
-  if (reading.lines > kMostLines) reading.message = "Subscript out of range";
-  return reading;
-}
-
-size_t ExistingRecords(size_t size) {
-  const size_t whole = size / kRecord;
-  const size_t fragment = size % kRecord;
-  return whole + (fragment > kRecord / 2 || (fragment == kRecord / 2 && whole % 2 == 1));
+Reading ReadLikeTheProgram(const std::string& text) {
+  const model::TextLines read = model::Lines(text);
+  const int lines = static_cast<int>(read.lines.size());
+  if (read.error == 62) return {lines, "Input past end of file"};
+  if (read.error == 5) return {lines, "Illegal function call"};
+  // The table of lines is made after the whole text was counted.
+  if (lines > kMostLines) return {lines, "Subscript out of range"};
+  return {lines, ""};
 }
 
 TEST(PropertyTest, AppendingNeverChangesAnExistingRecordAndAddsOnePerLine) {
@@ -203,7 +182,8 @@ TEST(PropertyTest, AppendingNeverChangesAnExistingRecordAndAddsOnePerLine) {
     }
     EXPECT_EQ(run.exit_status, 0) << FatalMessage(run.output);
     const std::string list = ReadFileBytes(list_path);
-    const size_t existing = old ? ExistingRecords(old->size()) : 0;
+    const size_t existing =
+        old ? static_cast<size_t>(model::ExistingRecords(static_cast<int64_t>(old->size()))) : 0;
     EXPECT_EQ(list.size(), (existing + static_cast<size_t>(reading.lines)) * kRecord)
         << existing << " records and " << reading.lines << " lines";
     // Every old byte in front of the first new record, a counted fragment included.

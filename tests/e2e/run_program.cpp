@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,27 +10,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 namespace {
-
-struct ScratchCleanup {
-  std::vector<std::string> directories;
-  ~ScratchCleanup() {
-    for (const std::string& directory : directories) {
-      std::error_code ignored;
-      // Tests may leave read-only directories behind; make them writable first.
-      for (auto it = std::filesystem::recursive_directory_iterator(directory, ignored);
-           it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-        chmod(it->path().c_str(), 0700);
-      }
-      std::filesystem::remove_all(directory, ignored);
-    }
-  }
-} scratch_cleanup;
 
 void ReadInto(int fd, std::string& into) {
   char buffer[65536];
@@ -73,6 +54,7 @@ RunResult RunRecflip(const std::vector<std::string>& args, const RunOptions& opt
   const std::string binary = RecflipBinary();
   // Built before the fork: the child of a test with threads must not allocate.
   std::vector<char*> argv;
+  for (const std::string& word : options.under) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(const_cast<char*>(binary.c_str()));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -96,7 +78,7 @@ RunResult RunRecflip(const std::vector<std::string>& args, const RunOptions& opt
     for (const int fd : {input, out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) {
       if (fd > 2) close(fd);
     }
-    execve(binary.c_str(), argv.data(), envp.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   close(out_pipe[1]);
@@ -135,28 +117,4 @@ RunResult RunRecflip(const std::vector<std::string>& args, const RunOptions& opt
   if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;
-}
-
-std::string ScratchDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "recflip-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-  scratch_cleanup.directories.push_back(pattern);
-  return pattern;
-}
-
-std::string ReadFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-bool PathExists(const std::string& path) {
-  struct stat info;
-  return lstat(path.c_str(), &info) == 0;
 }

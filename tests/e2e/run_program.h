@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/scratch_files.h"  // the scratch directories and files that such tests use
+
 struct RunResult {
   int exit_status = -1;  // -1 when it did not exit normally (a signal, a time-out)
   int signal = 0;        // the signal that ended it, if any
@@ -29,6 +31,9 @@ struct RunOptions {
   bool output_closed = false;
   // Told the child's process id in the parent as soon as it exists, e.g. to send it signals.
   std::function<void(pid_t)> started = nullptr;
+  // A program that runs recflip, and its arguments (strace and its options): the child starts
+  // it with recflip's path and arguments behind them. The first word is a path.
+  std::vector<std::string> under = {};
 };
 
 // The path of the built program (RECFLIP_BINARY from the test's environment).
@@ -37,10 +42,3 @@ std::string RecflipBinary();
 // Runs recflip with args in a new session (no controlling terminal, so it never draws on the
 // terminal of whoever runs the tests), standard output and error captured.
 RunResult RunRecflip(const std::vector<std::string>& args, const RunOptions& options = {});
-
-// A fresh scratch directory, removed with everything in it at the end of the test binary.
-std::string ScratchDirectory();
-
-std::string ReadFileBytes(const std::string& path);
-void WriteFileBytes(const std::string& path, const std::string& bytes);
-bool PathExists(const std::string& path);

@@ -1,10 +1,10 @@
 // The screens with standard output redirected: the exact bytes each screen sends there.
 #include <gtest/gtest.h>
 
-#include <regex>
-
+#include "tests/e2e/ascii_lines.h"
 #include "tests/e2e/run_program.h"
-#include "tests/e2e/screen_expectations.h"
+#include "tests/fatal_report.h"
+#include "tests/screen_rows.h"
 
 namespace {
 
@@ -24,21 +24,20 @@ TEST(RedirectedScreensTest, UsageScreen) {
 
 TEST(RedirectedScreensTest, FatalErrorReportFollowsTheProgressLine) {
   const std::string directory = ScratchDirectory();
-  WriteOneRecordList(directory + "/DIR.LST");
+  WriteFileBytes(directory + "/DIR.LST", NumberedRecord(1));
   const RunResult run = RunRecflip({"-C:1", "-D:dir.lst", "-A:nodir/out.asc"}, {.directory = directory});
   EXPECT_EQ(run.exit_status, 255);
   const std::string screen = std::string(kBannerStream) + "\r\nConverting DIR.LST" + kArrow +
                              "NODIR/OUT.ASC";
   ASSERT_EQ(run.output.substr(0, screen.size()), screen) << run.output;
-  // No key prompt: standard output is not the console.
-  EXPECT_TRUE(std::regex_match(run.output.substr(screen.size()),
-                               std::regex(std::string("\r\n") + kReportPattern + "\r\n")))
-      << run.output;
+  // The report's line and nothing else: no key prompt, as standard output is not the console.
+  const std::string rest = run.output.substr(screen.size());
+  ASSERT_TRUE(rest.starts_with("\r\n") && rest.ends_with("\r\n")) << run.output;
+  EXPECT_EQ(ReportedMessage(rest.substr(2, rest.size() - 4)), "Path not found") << run.output;
 }
 
 TEST(RedirectedScreensTest, NotFoundScreenContinuesTheOutputLine) {
   for (const int mode : {1, 2}) {
-    if (!ConverterLanded(mode)) continue;
     const std::string missing = mode == 1 ? "MISSING.LST" : "MISSING.ASC";
     const RunResult run = RunRecflip(
         {"-C:" + std::to_string(mode), mode == 1 ? "-D:missing.lst" : "-D:x",
@@ -49,13 +48,11 @@ TEST(RedirectedScreensTest, NotFoundScreenContinuesTheOutputLine) {
                               "X" + "RECFLIP v1.3Copyright (C) the RECFLIP developers" +
                               "\r\nReleased as freeware" + missing + " not found");
   }
-  if (!ConverterLanded(1) && !ConverterLanded(2)) GTEST_SKIP() << "the converters are placeholders";
 }
 
 TEST(RedirectedScreensTest, RunScreen) {
-  if (!ConverterLanded(1)) GTEST_SKIP() << "the Dir.Lst to ASCII converter is a placeholder";
   const std::string directory = ScratchDirectory();
-  WriteOneRecordList(directory + "/DIR.LST");
+  WriteFileBytes(directory + "/DIR.LST", NumberedRecord(1));
   const RunResult run = RunRecflip({"-C:1", "-D:DIR.LST", "-A:DIR.ASC"}, {.directory = directory});
   EXPECT_EQ(run.exit_status, 0);
   const std::string progress = "Converting DIR.LST" + kArrow + "DIR.ASC";

@@ -37,7 +37,7 @@ struct ClosedAtEnd {
 
 class TerminationDuringRunTest : public testing::TestWithParam<int> {};
 
-TEST_P(TerminationDuringRunTest, EndsByTheSignalAndLeavesTheTerminalAsItWas) {
+TEST_P(TerminationDuringRunTest, LeavesTheTerminalAsItWas) {
   const int signal_number = GetParam();
   const std::string directory = ScratchDirectory();
   const std::string fifo = directory + "/DIR.ASC";

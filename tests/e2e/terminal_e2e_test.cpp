@@ -7,13 +7,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
-#include <regex>
 #include <thread>
 
+#include "tests/e2e/ascii_lines.h"
 #include "tests/e2e/run_program.h"
-#include "tests/e2e/screen_expectations.h"
 #include "tests/e2e/tmux_terminal.h"
+#include "tests/fatal_report.h"
+#include "tests/screen_rows.h"
 
 namespace {
 
@@ -33,10 +35,10 @@ bool HasEscape(const std::vector<std::string>& rows) {
   return false;
 }
 
-// A run that ends in a fatal error after the run screen's blinking line, with the converters in
-// place or not: the target's folder does not exist.
+// A run that ends in a fatal error after the run screen's blinking line: the target's folder
+// does not exist.
 TerminalRun FatalRun(const std::string& directory) {
-  WriteOneRecordList(directory + "/DIR.LST");
+  WriteFileBytes(directory + "/DIR.LST", NumberedRecord(1));
   return {.args = {"-C:1", "-D:dir.lst", "-A:nodir/out.asc"}, .directory = directory};
 }
 const char* kFatalProgress = "Converting DIR.LST  ─►  NODIR/OUT.ASC";
@@ -88,7 +90,7 @@ TEST_P(FatalReportTest, StandsBelowTheProgressLineAndWaitsForAKey) {
   ASSERT_TRUE(terminal.AwaitKeyPrompt());
   const std::vector<std::string> rows = terminal.Capture();
   EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 6), RunScreenRows(kFatalProgress));
-  EXPECT_TRUE(std::regex_match(rows[6], std::regex(kReportPattern))) << rows[6];
+  EXPECT_EQ(ReportedMessage(rows[6]), "Path not found") << rows[6];
   EXPECT_EQ(rows[7], "");
   EXPECT_EQ(rows[8], "Hit any key to return to system");
   EXPECT_EQ(terminal.Cursor().visible, false);
@@ -102,7 +104,12 @@ TEST_P(FatalReportTest, StandsBelowTheProgressLineAndWaitsForAKey) {
       << terminal.Capture(true)[5];
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, FatalReportTest, testing::Values("a", "F1", "Up", "C-c", "Enter"));
+INSTANTIATE_TEST_SUITE_P(Keys, FatalReportTest, testing::Values("a", "F1", "Up", "C-c", "Enter"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
+                         });
 
 TEST(TerminalTest, KeysTypedBeforeThePromptDoNotAnswerIt) {
   TerminalRun run = FatalRun(ScratchDirectory());
@@ -128,7 +135,7 @@ TEST(TerminalTest, WithStandardInputRedirectedNoKeyIsAwaited) {
   ASSERT_EQ(terminal.AwaitExit(), 255);
   const std::vector<std::string> rows = terminal.Capture();
   EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 6), RunScreenRows(kFatalProgress));
-  EXPECT_TRUE(std::regex_match(rows[6], std::regex(kReportPattern))) << rows[6];
+  EXPECT_EQ(ReportedMessage(rows[6]), "Path not found") << rows[6];
   EXPECT_EQ(std::vector<std::string>(rows.begin() + 7, rows.end()),
             std::vector<std::string>(18, ""));
   EXPECT_EQ(terminal.Cursor(), (TerminalCursor{8, 1, true}));
@@ -147,12 +154,15 @@ TEST_P(TerminationTest, LeavesTheTerminalSane) {
   EXPECT_TRUE(terminal.TerminalModes().find(" echo ") != std::string::npos);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, TerminationTest, testing::Values(SIGTERM, SIGHUP));
+INSTANTIATE_TEST_SUITE_P(Signals, TerminationTest, testing::Values(SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
 
 TEST(TerminalTest, AProgressLineTooLongForRow6IsWrittenOnRow7) {
   const std::string directory = ScratchDirectory();
   const std::string name(60, 'L');
-  WriteOneRecordList(directory + "/" + name);
+  WriteFileBytes(directory + "/" + name, NumberedRecord(1));
   TmuxTerminal terminal({.args = {"-C:1", "-D:" + name, "-A:T"}, .directory = directory,
                          .input = "/dev/null"});
   ASSERT_TRUE(terminal.AwaitExit().has_value());
@@ -181,9 +191,8 @@ INSTANTIATE_TEST_SUITE_P(Locales, ControlBytesTest,
                          [](const auto& info) { return info.index == 0 ? "Utf8" : "Ascii"; });
 
 TEST(TerminalTest, RunScreen) {
-  if (!ConverterLanded(1)) GTEST_SKIP() << "the Dir.Lst to ASCII converter is a placeholder";
   const std::string directory = ScratchDirectory();
-  WriteOneRecordList(directory + "/DIR.LST");
+  WriteFileBytes(directory + "/DIR.LST", NumberedRecord(1));
   TmuxTerminal terminal({.args = {"-C:1", "-D:DIR.LST", "-A:DIR.ASC"}, .directory = directory});
   ASSERT_EQ(terminal.AwaitExit(), 0);
   std::vector<std::string> expected = RunScreenRows("Converting DIR.LST  ─►  DIR.ASC");
@@ -198,7 +207,6 @@ class NotFoundTest : public testing::TestWithParam<int> {};
 
 TEST_P(NotFoundTest, ReplacesTheRunScreen) {
   const int mode = GetParam();
-  if (!ConverterLanded(mode)) GTEST_SKIP() << "the converter of mode " << mode << " is a placeholder";
   const std::string missing = mode == 1 ? "MISSING.LST" : "MISSING.ASC";
   TmuxTerminal terminal({.args = {"-C:" + std::to_string(mode),
                                   mode == 1 ? "-D:missing.lst" : "-D:x",
@@ -213,7 +221,10 @@ TEST_P(NotFoundTest, ReplacesTheRunScreen) {
   EXPECT_EQ(terminal.Cursor(), (TerminalCursor{6, 25, true}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, NotFoundTest, testing::Values(1, 2));
+INSTANTIATE_TEST_SUITE_P(Modes, NotFoundTest, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "Mode" + std::to_string(info.param);
+                         });
 
 // Once the program has opened the FIFO at path for its first pass, puts a regular file holding
 // text in its place for the second pass, and then lets the first pass read text too. (Writing
@@ -234,7 +245,6 @@ bool FeedTwoPasses(const std::string& path, const std::string& text) {
 }
 
 TEST(TerminalTest, TheProgressLineBlinksWhileTheConversionRuns) {
-  if (!ConverterLanded(2)) GTEST_SKIP() << "the ASCII to Dir.Lst converter is a placeholder";
   const std::string directory = ScratchDirectory();
   ASSERT_EQ(mkfifo((directory + "/DATA.ASC").c_str(), 0600), 0);
   TmuxTerminal terminal({.args = {"-C:2", "-D:OUT.LST", "-A:DATA.ASC"}, .directory = directory});

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# cpack builds the Debian package; its fields and contents are as Debian expects them, and the
-# program unpacked from it runs.
-# Usage: deb_test.sh CPACK BUILD_DIR PAGE VERSION
+# cpack builds the Debian package; its fields and contents are as Debian expects them (lintian,
+# where it is installed, reports no error and no warning), and the program unpacked from it runs.
+# Usage: deb_test.sh CPACK BUILD_DIR PAGE VERSION LICENSE CHANGELOG
 source "$(dirname "$0")/lib.sh"
-cpack=$1 build=$2 page=$3 version=$4
+cpack=$1 build=$2 page=$3 version=$4 license=$5 changelog=$6
 
 "$cpack" -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/out" >"$scratch/cpack.log" 2>&1 ||
   fail "cpack -G DEB failed:"$'\n'"$(cat "$scratch/cpack.log")"
@@ -30,6 +30,8 @@ long_lines=$(dpkg-deb -f "$deb" Description | tail -n +2 | grep -c '^ ') || true
 # Files (not directories) with their modes and owners.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $1, $2, $6}' >"$scratch/contents"
 expected="-rwxr-xr-x root/root ./usr/bin/recflip
+-rw-r--r-- root/root ./usr/share/doc/recflip/changelog.gz
+-rw-r--r-- root/root ./usr/share/doc/recflip/copyright
 -rw-r--r-- root/root ./usr/share/man/man1/recflip.1.gz"
 [ "$(cat "$scratch/contents")" = "$expected" ] ||
   fail "dpkg-deb -c shows"$'\n'"$(cat "$scratch/contents")"$'\n'"expected"$'\n'"$expected"
@@ -40,6 +42,26 @@ gzip -t "$installed_page" || fail "the packaged manual page is not a sound gzip 
 gzip -dc "$installed_page" | cmp -s - "$page" || fail "the packaged manual page differs from $page"
 LC_ALL=C MANPAGER=cat man -l "$installed_page" >/dev/null 2>"$scratch/man.err" || fail "man -l failed"
 [ ! -s "$scratch/man.err" ] || fail "man -l on the packaged page reported: $(cat "$scratch/man.err")"
+
+# The copyright file is machine-readable (DEP-5) and holds the licence's terms word for word;
+# the changelog's latest entry is this version.
+doc="$scratch/root/usr/share/doc/recflip"
+head -n 1 "$doc/copyright" | grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' ||
+  fail "the copyright file is not in the machine-readable format"
+grep -qx 'License: Expat' "$doc/copyright" || fail "the copyright file names no Expat licence"
+terms() { tr -s ' \n' '  ' | sed 's/^ *//; s/ *$//'; }
+sed -n '/^Permission/,$p' "$license" | terms >"$scratch/terms.licence"
+grep '^ ' "$doc/copyright" | sed 's/^ \.$//; s/^ //' | terms >"$scratch/terms.copyright"
+cmp -s "$scratch/terms.licence" "$scratch/terms.copyright" || fail "the copyright file's terms differ from $license"
+gzip -t "$doc/changelog.gz" || fail "the packaged changelog is not a sound gzip file"
+gzip -dc "$doc/changelog.gz" | cmp -s - "$changelog" || fail "the packaged changelog differs from $changelog"
+[ "$(dpkg-parsechangelog -l "$changelog" -S Version)" = "$version" ] ||
+  fail "the changelog's latest entry is not version $version"
+
+if command -v lintian >/dev/null; then
+  lintian --fail-on error,warning "$deb" >"$scratch/lintian" 2>&1 ||
+    fail "lintian reports errors or warnings, or could not check the package:"$'\n'"$(cat "$scratch/lintian")"
+fi
 
 program="$scratch/root/usr/bin/recflip"
 readelf -S "$program" | grep -q '\.symtab' && fail "the packaged program is not stripped"

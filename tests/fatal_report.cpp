@@ -1,0 +1,19 @@
+#include "tests/fatal_report.h"
+
+#include <regex>
+
+std::optional<std::string> ReportedMessage(std::string_view line) {
+  static const std::regex report(
+      "([^\r\n]+) in module RECFLIP  at address [0-9A-F]{4}:[0-9A-F]{4}");
+  std::match_results<std::string_view::const_iterator> match;
+  if (!std::regex_match(line.begin(), line.end(), match, report)) return std::nullopt;
+  return match[1].str();
+}
+
+std::string FatalMessage(std::string_view output) {
+  if (!output.ends_with("\r\n")) return kNoReport;
+  output.remove_suffix(2);
+  const size_t start = output.rfind("\r\n");
+  if (start == std::string_view::npos) return kNoReport;
+  return ReportedMessage(output.substr(start + 2)).value_or(kNoReport);
+}
