@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
 // 3,900 KB, as the manual page says, is enough for the largest conversions.
 TEST(MemoryLimitTest, EndsWithAMessageOrCompletes) {
   const std::string binary = ReadFileBytes(RecflipBinary());
-  if (binary.find("AddressSanitizer") != std::string::npos) {
+  if (binary.find("__asan_init") != std::string::npos) {
     GTEST_SKIP() << "a sanitizer build cannot run under an address-space limit";
   }
   if (binary.find(std::string_view(".interp\0", 8)) == std::string::npos) {
