@@ -44,7 +44,10 @@ function(recflip_link_program target)
       target_link_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-s>)
     endif()
   else()
+    # --as-needed: the C++ driver names the maths library, which the program does not use;
+    # loading it would cost a tenth of a millisecond a run.
     target_link_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-static-libgcc>
-                        $<$<AND:$<NOT:$<CONFIG:Debug>>,$<LINK_LANGUAGE:CXX>>:-static-libstdc++>)
+                        $<$<AND:$<NOT:$<CONFIG:Debug>>,$<LINK_LANGUAGE:CXX>>:-static-libstdc++>
+                        $<$<NOT:$<CONFIG:Debug>>:LINKER:--as-needed>)
   endif()
 endfunction()
