@@ -21,16 +21,15 @@ void SetCommandText(std::string_view tail) {
   Program.CommandText = UpperCased(text);
 }
 
-void SplitCommandLine(WordList& words, int16_t& count) {
+namespace {
+
+// The words of text, as SplitCommandLine takes them from the command text.
+void SplitWords(std::string_view text, WordList& words, int16_t& count) {
   const int16_t capacity = static_cast<int16_t>(words.size());
   count = 0;
   bool in_word = false;
-
-  std::string line = Program.CommandText;
-  line.erase(0, line.find_first_not_of(' '));
-  line.erase(line.find_last_not_of(' ') + 1);
-
-  for (const char c : line) {
+  // The command text has no blanks at its start, and blanks at its end begin no word.
+  for (const char c : text) {
     if (c == ' ' || c == '\t') {
       in_word = false;
       continue;
@@ -42,4 +41,17 @@ void SplitCommandLine(WordList& words, int16_t& count) {
     }
     words[count - 1] += c;
   }
+}
+
+}  // namespace
+
+void SplitCommandLine(WordList& words, int16_t& count) {
+  SplitWords(Program.CommandText, words, count);
+}
+
+WordList TypedWords() {
+  WordList words;
+  int16_t count = 0;
+  SplitWords(Program.TypedCommandText, words, count);
+  return words;
 }

@@ -25,3 +25,8 @@ void SetCommandText(std::string_view tail);
 // Fills the empty slots of words with the words of Program.CommandText, in order; count receives
 // how many were stored. The scan ends at the first byte of a word for which no slot is left.
 void SplitCommandLine(WordList& words, int16_t& count);
+
+// The words of Program.TypedCommandText, slot for slot as SplitCommandLine takes those of
+// Program.CommandText: each word's bytes as typed. Making a-z capitals moves no byte and
+// changes no blank or tab, so a word stands at the same offsets in both texts.
+WordList TypedWords();

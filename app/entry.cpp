@@ -26,10 +26,21 @@ void ProgramEntry() {
   const int16_t mode = ModeValue(Program.ConversionMode);
   if (mode < 1 || mode > 2) UsageAndEnd();
 
-  if (const std::string* word = OptionScan("-D:")) Program.ListFile = OptionValue(*word);
+  // Each name also as typed: the value of the word in the same slot of the typed words.
+  const WordList typed = TypedWords();
+  const auto as_typed = [&](const std::string* word) {
+    return OptionValue(typed[static_cast<size_t>(word - ArgWords.data())]);
+  };
+  if (const std::string* word = OptionScan("-D:")) {
+    Program.ListFile = OptionValue(*word);
+    Program.TypedListFile = as_typed(word);
+  }
   if (Program.ListFile.empty()) UsageAndEnd();
 
-  if (const std::string* word = OptionScan("-A:")) Program.AsciiFile = OptionValue(*word);
+  if (const std::string* word = OptionScan("-A:")) {
+    Program.AsciiFile = OptionValue(*word);
+    Program.TypedAsciiFile = as_typed(word);
+  }
   if (Program.AsciiFile.empty()) UsageAndEnd();
 
   RunConversion(mode);

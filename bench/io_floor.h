@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 enum { kRecordSize = 96, kLineSize = 101, kMaxRecords = 661 };
@@ -33,4 +34,17 @@ static inline long long RecordCount(long long size) {
   const long long rest = size % kRecordSize;
   if (rest > kRecordSize / 2 || (rest == kRecordSize / 2 && count % 2 == 1)) ++count;
   return count;
+}
+
+// Reads every entry of a directory with getdents64 into a 64 KiB buffer, and looks at nothing.
+static inline void ListOrDie(const char* directory) {
+  static char entries[64 * 1024];
+  const int fd = OpenOrDie(directory, O_RDONLY | O_DIRECTORY);
+  for (;;) {
+    const long n = syscall(SYS_getdents64, fd, entries, sizeof entries);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) exit(1);
+    if (n == 0) break;
+  }
+  CloseOrDie(fd);
 }

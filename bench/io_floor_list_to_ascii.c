@@ -1,6 +1,8 @@
 // The I/O floor of a Dir.Lst-to-ASCII conversion: the system calls that conversion must make
 // and nothing else. open, fstat, one 96-byte pread per record, close; open with truncation, one
-// write of the whole text, close. Usage: io_floor_list_to_ascii LIST TEXT
+// write of the whole text, close. With a DIRECTORY, that directory is listed first, once (the
+// floor of a run that must list it to learn that its new file's name is free).
+// Usage: io_floor_list_to_ascii LIST TEXT [DIRECTORY]
 #include <string.h>
 
 #include "io_floor.h"
@@ -8,7 +10,8 @@
 static char text[kMaxRecords * kLineSize];
 
 int main(int argc, char** argv) {
-  if (argc != 3) return 2;
+  if (argc != 3 && argc != 4) return 2;
+  if (argc == 4) ListOrDie(argv[3]);
   const int list = OpenOrDie(argv[1], O_RDONLY);
   const long long count = RecordCount(SizeOrDie(list));
   if (count < 1 || count > kMaxRecords) return 1;

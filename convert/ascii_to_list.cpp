@@ -20,7 +20,7 @@ namespace {
 // Every line is counted, however many there are; a count too large for the table is refused
 // only once the whole text has been read. The count is 64-bit so that no text can wrap it.
 int64_t CountTextLines() {
-  OpenFile(Program.AsciiFile, FileAccess::kRead);
+  OpenFile(AsciiFileName(), FileAccess::kRead);
   TextInput input;
   input.refill = ReadNext;
   std::string line;
@@ -36,7 +36,7 @@ int64_t CountTextLines() {
 // Exactly count lines, with no end test: a text that has lost lines since it was counted fails
 // with 62 in ReadTextLine.
 void ReadTextLines(LineTable& table, int64_t count) {
-  OpenFile(Program.AsciiFile, FileAccess::kRead);
+  OpenFile(AsciiFileName(), FileAccess::kRead);
   TextInput input;
   input.refill = ReadNext;
   std::string line;
@@ -50,12 +50,12 @@ void ReadTextLines(LineTable& table, int64_t count) {
 }  // namespace
 
 void AsciiToList() {
-  if (!FileExists(Program.AsciiFile)) ShowNotFound(Program.AsciiFile);
+  if (!FileExists(AsciiFileName())) ShowNotFound(Program.AsciiFile);
   const int64_t count = CountTextLines();
   LineTable table = CreateLineTable(count);
   ReadTextLines(table, count);
 
-  OpenFile(Program.ListFile, FileAccess::kRecords);
+  OpenFile(ListFileName(), FileAccess::kRecords);
   // The first new record begins at existing x 96: behind the old end, over a fragment that does
   // not count, or past one that does (the gap is left as the file system fills it).
   const int64_t existing = ExistingRecords(OpenFileSize());

@@ -1,16 +1,31 @@
 #include "convert/file_exists.h"
 
-#include <optional>
 #include <string>
 
 #include "platform/directory.h"
-#include "platform/file_names.h"
+#include "platform/file_errors.h"
 #include "platform/letters.h"
 
 namespace {
 
 // PATH_MAX: no longer name can be looked up.
 constexpr size_t kLongestName = 4096;
+
+// A search that failed with err: nothing found, unless the run cannot go on.
+int16_t Absent(int err) {
+  RaiseIfSearchCannotAnswer(err);
+  return 0;
+}
+
+// Whether path is there and is no directory, symbolic links followed.
+bool IsFile(const std::string& path) {
+  const EntryType entry = LookAt(kCurrentDirectory, path, true);
+  if (entry.error != 0) {
+    RaiseIfSearchCannotAnswer(entry.error);
+    return false;
+  }
+  return !entry.directory;
+}
 
 }  // namespace
 
@@ -39,23 +54,20 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-int16_t FileExists(std::string_view name) {
-  if (name.size() >= kLongestName) return 0;
-  const size_t slash = name.rfind('/');
-  const size_t last = slash == std::string_view::npos ? 0 : slash + 1;
-  const std::string_view pattern = name.substr(last);
-  // A name without wildcards that denotes a file as it is spelt needs no search: its own entry
-  // is a match. One lookup instead of reading the whole directory.
-  if (pattern.find_first_of("*?") == std::string_view::npos &&
-      KindOf(std::string(name)) == PathKind::kOther) {
-    return -1;
-  }
-  const std::optional<std::string> directory = ResolveDirectory(name.substr(0, last));
-  if (!directory) return 0;
-  for (const std::string& entry : ListDirectory(*directory)) {
-    if (WildcardMatch(pattern, entry) && KindOf(*directory + entry) == PathKind::kOther) {
-      return -1;
-    }
-  }
-  return 0;
+int16_t FileExists(FileName name) {
+  if (name.name.size() >= kLongestName) return 0;
+  const FoundName& found = LookUpName(name);
+  if (found.error != 0) return Absent(found.error);
+  if (!found.directories_found) return 0;
+  // The entry that the lookup found answers without a listing when it is a file.
+  if (found.last_found && IsFile(found.path)) return -1;
+  const std::string directory = found.path.substr(0, found.last);
+  const Listing listing = ListingOf(directory);
+  if (listing.error != 0) return Absent(listing.error);
+  const std::string_view pattern = name.name.substr(found.last);
+  bool present = false;
+  ForEachName(*listing.names, [&](std::string_view entry) {
+    if (!present && WildcardMatch(pattern, entry)) present = IsFile(directory + std::string(entry));
+  });
+  return present ? -1 : 0;
 }

@@ -43,6 +43,7 @@ INSTANTIATE_TEST_SUITE_P(
 class FileExistsTest : public testing::Test {
  protected:
   void SetUp() override {
+    ForgetNames();
     root = ScratchDirectory();
     mkdir((root + "/sub").c_str(), 0755);
     mkdir((root + "/sub/inner.dir").c_str(), 0755);
@@ -81,6 +82,7 @@ TEST_F(FileExistsTest, AWildcardNeedsOneMatchingFile) {
   EXPECT_EQ(Probe("SUB/*.ASC"), 0);
   mkdir((root + "/hidden.only").c_str(), 0755);
   WriteFileBytes(root + "/hidden.only/.x", "");
+  ForgetNames();  // a directory listed before
   EXPECT_EQ(Probe("HIDDEN.ONLY/*"), -1);
 }
 
@@ -92,6 +94,7 @@ TEST_F(FileExistsTest, SearchesARelativeNameFromTheCurrentDirectory) {
   EXPECT_EQ(FileExists("*"), -1);
   EXPECT_EQ(FileExists("INNER.DIR"), 0);
   EXPECT_EQ(FileExists("../SUB/DIR.LST"), -1);
+  ForgetNames();
   ASSERT_EQ(chdir(previous), 0);
 }
 

@@ -17,8 +17,7 @@
 #include <span>
 #include <string>
 
-// 16 KiB: each page of a chunk costs a page fault when it is first filled, several times what
-// one more read costs, and a smaller chunk makes more reads than it saves faults.
+// How many bytes of the file are read at a time.
 inline constexpr size_t kTextChunkSize = 16384;
 inline constexpr size_t kLongestLine = 32766;
 
@@ -26,17 +25,10 @@ inline constexpr size_t kLongestLine = 32766;
 // has ended (the hook is then not called again).
 using RefillText = std::function<size_t(std::span<char> into)>;
 
-// The bytes of one chunk. Made, its bytes are left as they are: only bytes that a refill
-// delivered are ever looked at, and clearing the whole chunk for every pass cost more than
-// reading a short text.
-struct TextChunk : std::array<char, kTextChunkSize> {
-  TextChunk() {}
-};
-
 // The reading state of one pass over the text: a chunk of bytes and where the reader stands in it.
 struct TextInput {
   RefillText refill;
-  TextChunk chunk{};
+  std::array<char, kTextChunkSize> chunk{};
   size_t next = 0;    // the next unread byte of chunk
   size_t filled = 0;  // how many bytes of chunk hold data
   bool data_ended = false;
@@ -46,11 +38,9 @@ struct TextInput {
 // nothing.
 bool TextAtEnd(TextInput& input);
 
-// The next line, without the CR that ends it. Raises 62 "Input past end of file" when no byte of
-// the text is left, 5 "Illegal function call" as soon as the line would grow beyond kLongestLine
-// characters (the rest of it is never read), and 14 "Out of string space" when memory for the
-// line runs out.
-std::string ReadTextLine(TextInput& input);
-// The same into line, whose memory serves again: a pass that reads every line into one string
-// allocates once, not once a line.
+// The next line into line, without the CR that ends it; line's memory serves again, so a pass
+// that reads every line into one string allocates once. Raises 62 "Input past end of file" when
+// no byte of the text is left, 5 "Illegal function call" as soon as the line would grow beyond
+// kLongestLine characters (the rest of it is never read), and 14 "Out of string space" when
+// memory for the line runs out.
 void ReadTextLine(TextInput& input, std::string& line);

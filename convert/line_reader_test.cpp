@@ -36,8 +36,10 @@ RefillText FeedFrom(Feed& feed) {
 Lines ReadAllLines(Feed& feed) {
   TextInput input{.refill = FeedFrom(feed)};
   Lines lines;
+  std::string line;
   do {
-    lines.push_back(ReadTextLine(input));
+    ReadTextLine(input, line);
+    lines.push_back(line);
   } while (!TextAtEnd(input));
   return lines;
 }
@@ -138,19 +140,23 @@ TEST(LineReaderTest, FailsWithInputPastEndOnceTheTextIsUsedUp) {
   TextInput input{.refill = FeedFrom(feed)};
   EXPECT_FALSE(TextAtEnd(input));
   EXPECT_FALSE(TextAtEnd(input));  // looking consumes nothing
-  EXPECT_EQ(ReadTextLine(input), "A");
+  std::string line;
+  ReadTextLine(input, line);
+  EXPECT_EQ(line, "A");
   EXPECT_TRUE(TextAtEnd(input));
   EXPECT_TRUE(TextAtEnd(input));
-  EXPECT_EQ(RaisedError([&] { ReadTextLine(input); }), kInputPastEndOfFile);
-  EXPECT_EQ(RaisedError([&] { ReadTextLine(input); }), kInputPastEndOfFile);
+  EXPECT_EQ(RaisedError([&] { ReadTextLine(input, line); }), kInputPastEndOfFile);
+  EXPECT_EQ(RaisedError([&] { ReadTextLine(input, line); }), kInputPastEndOfFile);
 }
 
 TEST(LineReaderTest, AsksTheFileNoMoreOnceItsDataHasEnded) {
   Feed feed{.bytes = "A"};
   TextInput input{.refill = FeedFrom(feed)};
-  EXPECT_EQ(ReadTextLine(input), "A");
+  std::string line;
+  ReadTextLine(input, line);
+  EXPECT_EQ(line, "A");
   EXPECT_TRUE(TextAtEnd(input));
-  EXPECT_EQ(RaisedError([&] { ReadTextLine(input); }), kInputPastEndOfFile);
+  EXPECT_EQ(RaisedError([&] { ReadTextLine(input, line); }), kInputPastEndOfFile);
   EXPECT_EQ(feed.end_answers, 1);
 }
 

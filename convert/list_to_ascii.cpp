@@ -9,11 +9,11 @@
 #include "platform/files.h"
 
 void ListToAscii() {
-  if (FileExists(Program.ListFile) == 0) ShowNotFound(Program.ListFile);
+  if (FileExists(ListFileName()) == 0) ShowNotFound(Program.ListFile);
 
   // Every record is read and the list file closed before the ASCII file is opened, so both
   // names may denote the same file.
-  OpenFile(Program.ListFile, FileAccess::kRead);
+  OpenFile(ListFileName(), FileAccess::kRead);
   const int64_t count = ExistingRecords(OpenFileSize());
   LineTable lines = CreateLineTable(count);
   for (int64_t i = 1; i <= count; ++i) {
@@ -24,7 +24,7 @@ void ListToAscii() {
   CloseFile();
 
   // The table holds each line with its CR LF, so its memory is the text, written in one piece.
-  OpenFile(Program.AsciiFile, FileAccess::kWriteText);
+  OpenFile(AsciiFileName(), FileAccess::kWriteText);
   WriteWholeText(TableText(lines));
   CloseFile();
   ReleaseLineTable(lines);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "convert/formats.h"
+#include "platform/file_names.h"
 
 struct ProgramValues {
   // The command text as typed (cut at CR or NUL, the blanks at its start dropped), and the same
@@ -16,8 +17,16 @@ struct ProgramValues {
   std::string ConversionMode;  // -C: empty or one character
   std::string ListFile;        // -D: the Dir.Lst file, as it stands in CommandText
   std::string AsciiFile;       // -A: the ASCII file, likewise
+  // The same two names as typed: their bytes at the same offsets of TypedCommandText. Only the
+  // lookup of the files uses them; the screens and a new file's name use ListFile and AsciiFile.
+  std::string TypedListFile;
+  std::string TypedAsciiFile;
 
   ListRecord RecordBuffer{};
 };
 
 inline ProgramValues Program;
+
+// The two files' names for opening them: upper case, and as typed.
+inline FileName ListFileName() { return {Program.ListFile, Program.TypedListFile}; }
+inline FileName AsciiFileName() { return {Program.AsciiFile, Program.TypedAsciiFile}; }

@@ -66,8 +66,10 @@ PassResult CountingPass(const std::string& text, size_t piece) {
   TextInput input = InputOf(source);
   PassResult result;
   result.error = RaisedError([&] {
+    std::string line;
     do {
-      result.lines.push_back(ReadTextLine(input));
+      ReadTextLine(input, line);
+      result.lines.push_back(line);
     } while (!TextAtEnd(input));
   });
   return result;
@@ -78,7 +80,11 @@ PassResult ReadingPass(const std::string& text, size_t piece, size_t count) {
   TextInput input = InputOf(source);
   PassResult result;
   result.error = RaisedError([&] {
-    for (size_t j = 0; j < count; ++j) result.lines.push_back(ReadTextLine(input));
+    std::string line;
+    for (size_t j = 0; j < count; ++j) {
+      ReadTextLine(input, line);
+      result.lines.push_back(line);
+    }
   });
   if (result.error == 0) Require(TextAtEnd(input), "the reading pass ends at the end of the text");
   return result;

@@ -6,81 +6,82 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
-
-#include "platform/file_errors.h"
+#include <cstddef>
 
 namespace {
 
 static_assert(kCurrentDirectory == AT_FDCWD);
 
-// The names of an open directory stream, which is closed; an unreadable one lists none.
-std::vector<std::string> ReadNames(DIR* stream) {
-  std::vector<std::string> names;
-  if (stream == nullptr) {
-    if (errno == EIO) RaiseFileError(EIO, FileOperation::kSearching);
-    return names;
-  }
+int OpenRetrying(int directory, const std::string& name, int flags) {
   for (;;) {
-    errno = 0;
-    const dirent* entry = readdir(stream);
-    if (entry == nullptr) break;
-    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-    names.emplace_back(entry->d_name);
+    const int fd = openat(directory, name.c_str(), flags | O_CLOEXEC);
+    if (fd >= 0 || errno != EINTR) return fd;
   }
-  const int err = errno;
-  closedir(stream);
-  if (err == EIO) RaiseFileError(EIO, FileOperation::kSearching);
-  return names;
+}
+
+int StatRetrying(int directory, const std::string& name, int flags, struct stat& info) {
+  for (;;) {
+    if (fstatat(directory, name.c_str(), &info, flags) == 0) return 0;
+    if (errno != EINTR) return errno;
+  }
+}
+
+// Appends the names of the entries of the open directory fd to names.
+int ReadNames(int fd, PackedNames& names) {
+  alignas(dirent64) char buffer[64 * 1024];
+  for (;;) {
+    const ssize_t size = getdents64(fd, buffer, sizeof buffer);
+    if (size < 0 && errno == EINTR) continue;
+    if (size < 0) return errno;
+    if (size == 0) return 0;
+    names.reserve(names.size() + static_cast<size_t>(size));  // each entry takes more room here
+    for (ssize_t at = 0; at < size;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+      at += entry->d_reclen;
+      const std::string_view name(entry->d_name);
+      if (name == "." || name == "..") continue;
+      names += static_cast<char>(name.size());
+      names += name;
+    }
+  }
 }
 
 }  // namespace
 
-std::vector<std::string> ListDirectory(const std::string& directory) {
-  return ReadNames(opendir(directory.empty() ? "." : directory.c_str()));
+DirectoryHandle::~DirectoryHandle() { Replace(kCurrentDirectory); }
+
+void DirectoryHandle::Replace(int descriptor) {
+  // Linux releases the descriptor even when close is interrupted, so it is never retried.
+  if (fd >= 0) close(fd);
+  fd = descriptor;
 }
 
-std::vector<std::string> ListDirectoryAt(int directory) {
-  const int fd = openat(directory, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return ReadNames(nullptr);
-  DIR* stream = fdopendir(fd);
-  if (stream == nullptr) {
-    const int err = errno;
-    close(fd);
-    errno = err;
-  }
-  return ReadNames(stream);
+int OpenDirectoryAt(int directory, const std::string& name, DirectoryHandle& into) {
+  const int fd = OpenRetrying(directory, name, O_PATH | O_DIRECTORY);
+  if (fd < 0) return errno;
+  into.Replace(fd);
+  return 0;
 }
 
-int OpenDirectoryAt(int directory, const std::string& name, int& err) {
-  const int fd = openat(directory, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (fd >= 0) return fd;
-  err = errno;
-  if (err == EIO) RaiseFileError(EIO, FileOperation::kSearching);
-  return -1;
-}
-
-void CloseDirectory(int directory) {
-  if (directory >= 0) close(directory);
-}
-
-PathKind KindOf(const std::string& path) {
+EntryType LookAt(int directory, const std::string& name, bool follow_links) {
   struct stat info;
-  if (stat(path.c_str(), &info) != 0) {
-    if (errno == EIO) RaiseFileError(EIO, FileOperation::kSearching);
-    return PathKind::kNone;
-  }
-  return S_ISDIR(info.st_mode) ? PathKind::kDirectory : PathKind::kOther;
+  const int err = StatRetrying(directory, name, follow_links ? 0 : AT_SYMLINK_NOFOLLOW, info);
+  if (err != 0) return {err, false};
+  return {0, S_ISDIR(info.st_mode)};
 }
 
-bool EntryExists(const std::string& path, int& err) {
-  return EntryExistsAt(kCurrentDirectory, path, err);
-}
-
-bool EntryExistsAt(int directory, const std::string& name, int& err) {
+int IdentifyDirectory(int directory, const std::string& path, DirectoryId& id) {
   struct stat info;
-  if (fstatat(directory, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) return true;
-  err = errno;
-  if (err == EIO) RaiseFileError(EIO, FileOperation::kSearching);
-  return false;
+  const int err = StatRetrying(directory, path, path.empty() ? AT_EMPTY_PATH : 0, info);
+  if (err != 0) return err;
+  id = {.device = info.st_dev, .inode = info.st_ino};
+  return 0;
+}
+
+int ReadDirectory(int directory, const std::string& path, PackedNames& names) {
+  const int fd = OpenRetrying(directory, path.empty() ? "." : path, O_RDONLY | O_DIRECTORY);
+  if (fd < 0) return errno;
+  const int err = ReadNames(fd, names);
+  close(fd);
+  return err;
 }

@@ -1,39 +1,68 @@
-// Looking at directories: the names that one holds and what a path denotes.
-//
-// Both answer what they can see and nothing more: a directory that cannot be read lists no
-// names, a path that cannot be looked at is kNone. Only EIO, a failing device, is raised (57).
+// The system calls that looking names up makes. Each answers what it found or the errno of its
+// failure, EINTR retried; what a failure means is for the caller to decide.
 #pragma once
 
+#include <sys/types.h>
+
+#include <compare>
 #include <string>
-#include <vector>
+#include <string_view>
 
-// The names of the entries of directory ("" is the current directory), "." and ".." left out,
-// in the order the system gives them.
-std::vector<std::string> ListDirectory(const std::string& directory);
+// Stands for the current directory where a directory descriptor is asked for (AT_FDCWD).
+inline constexpr int kCurrentDirectory = -100;
 
-enum class PathKind {
-  kNone,       // missing, a dangling symbolic link, or not to be looked at
-  kDirectory,
-  kOther,      // a file, a device, a FIFO: anything that is not a directory
+// Owns an open directory descriptor and closes it when it goes; kCurrentDirectory is never
+// closed.
+struct DirectoryHandle {
+  int fd = kCurrentDirectory;
+
+  DirectoryHandle() = default;
+  DirectoryHandle(const DirectoryHandle&) = delete;
+  DirectoryHandle& operator=(const DirectoryHandle&) = delete;
+  ~DirectoryHandle();
+  // Takes over fd and closes the descriptor it held.
+  void Replace(int fd);
 };
 
-// Directories held open by descriptor, so that a long name is walked once: looking each of its
-// components up by the whole path before it walks that path again for every component.
-// kCurrentDirectory stands for the current directory and is never closed.
-inline constexpr int kCurrentDirectory = -100;  // AT_FDCWD
+// The directory name within directory (symbolic links followed), opened for looking names up in
+// it: 0, or the errno of the failure.
+int OpenDirectoryAt(int directory, const std::string& name, DirectoryHandle& into);
 
-// The directory name within directory (symbolic links followed), held open for looking names
-// up in it; -1, with err set, when it cannot be.
-int OpenDirectoryAt(int directory, const std::string& name, int& err);
-void CloseDirectory(int directory);
+// Whether an entry is there and is a directory, or the errno of the failure.
+struct EntryType {
+  int error = 0;
+  bool directory = false;
+};
 
-// As ListDirectory and EntryExists, for a name within an open directory.
-std::vector<std::string> ListDirectoryAt(int directory);
-bool EntryExistsAt(int directory, const std::string& name, int& err);
+// The entry name within directory; follow_links tells whether a symbolic link is followed.
+EntryType LookAt(int directory, const std::string& name, bool follow_links);
 
-// What path denotes, symbolic links followed.
-PathKind KindOf(const std::string& path);
+// Which directory a path denotes: equal for two paths of one directory.
+struct DirectoryId {
+  dev_t device = 0;
+  ino_t inode = 0;
+  auto operator<=>(const DirectoryId&) const = default;
+};
 
-// Whether the entry path itself exists, a symbolic link not followed. Sets err (errno) when it
-// does not; EIO is raised.
-bool EntryExists(const std::string& path, int& err);
+// The directory path within directory ("" is directory itself): 0, or the errno of the failure.
+int IdentifyDirectory(int directory, const std::string& path, DirectoryId& id);
+
+// The names of a directory's entries, packed into one text: each is one byte that tells its
+// length (a name has at most 255 bytes) and then its bytes. One text, not one string a name,
+// because a directory may hold many thousands of entries and a run needs one name of them.
+using PackedNames = std::string;
+
+// Calls see(name) with each name of names, in order.
+template <typename See>
+void ForEachName(const PackedNames& names, See see) {
+  for (size_t at = 0; at < names.size();) {
+    const size_t size = static_cast<unsigned char>(names[at]);
+    see(std::string_view(names).substr(at + 1, size));
+    at += 1 + size;
+  }
+}
+
+// The names of the entries of the directory path within directory ("" is directory itself),
+// "." and ".." left out, in the order the system gives them: 0, or the errno of the failure
+// (names then holds what was read before it).
+int ReadDirectory(int directory, const std::string& path, PackedNames& names);

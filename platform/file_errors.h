@@ -18,3 +18,9 @@ int FileErrorNumber(int err, FileOperation operation);
 [[noreturn]] void RaiseFileError(int err, FileOperation operation,
                                  const char* file = __builtin_FILE(),
                                  unsigned line = __builtin_LINE());
+
+// A search of the presence probe that failed with err answers "absent", as the DOS search did,
+// unless the run cannot go on and calling the file missing would be a wrong result (EIO,
+// EMFILE, ENFILE, ENOMEM): then its error is raised, located at the caller.
+void RaiseIfSearchCannotAnswer(int err, const char* file = __builtin_FILE(),
+                               unsigned line = __builtin_LINE());

@@ -1,86 +1,117 @@
 #include "platform/file_names.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <optional>
+#include <utility>
 
-#include "platform/directory.h"
 #include "platform/letters.h"
 
 namespace {
 
+// What this run has learnt: the entries of each directory listed, and each name looked up.
+std::map<DirectoryId, PackedNames> Listings;
+std::map<std::pair<std::string, std::string>, FoundName> Names;
+
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-// The first entry of directory, in byte order, that equals component without regard to case.
-std::optional<std::string> MatchingEntry(int directory, std::string_view component) {
-  std::optional<std::string> match;
-  for (std::string& entry : ListDirectoryAt(directory)) {
-    if (SameIgnoringCase(entry, component) && (!match || entry < *match)) match = std::move(entry);
+Listing ListingAt(int directory, const std::string& path) {
+  DirectoryId id;
+  if (const int err = IdentifyDirectory(directory, path, id); err != 0) return {err, nullptr};
+  auto known = Listings.find(id);
+  if (known == Listings.end()) {
+    PackedNames names;
+    if (const int err = ReadDirectory(directory, path, names); err != 0) return {err, nullptr};
+    known = Listings.emplace(id, std::move(names)).first;
   }
-  return match;
+  return {0, &known->second};
 }
 
-// The walk itself. directory is where the next component is looked up, held open; a lookup by
-// the whole path resolved so far walked that path again for every component, which made a long
-// name cost the square of its length. It is left open for the caller to close.
-std::optional<std::string> Walk(std::string_view name, bool last_may_be_missing, int& directory) {
-  std::string path;  // resolved so far; ends in '/' while a component is being looked up
+// The entry that a component is found as (none: it matches nothing), or the errno of a failure.
+struct Entry {
+  int error = 0;
+  std::optional<std::string> name;
+};
+
+Entry Failed(int err) { return {err, std::nullopt}; }
+Entry Found(const std::string& name) { return {0, name}; }
+
+// Steps 1 and 2: one spelling, byte for byte.
+Entry LookUpSpelling(int directory, const std::string& spelling) {
+  const int err = LookAt(directory, spelling, false).error;
+  if (err == 0) return Found(spelling);
+  if (err == ENOENT || err == ENOTDIR) return {};
+  return Failed(err);
+}
+
+// Step 3: the first entry in byte order that equals the component without regard to case.
+Entry LookUpIgnoringCase(int directory, const std::string& component) {
+  const Listing listing = ListingAt(directory, "");
+  if (listing.error != 0) return Failed(listing.error);
+  std::optional<std::string_view> match;
+  ForEachName(*listing.names, [&](std::string_view name) {
+    if (SameIgnoringCase(name, component) && (!match || name < *match)) match = name;
+  });
+  if (!match) return {};
+  return Found(std::string(*match));
+}
+
+// The three steps in turn, until one finds the entry or fails.
+Entry LookUpComponent(int directory, const std::string& upper, const std::string& typed) {
+  Entry entry = LookUpSpelling(directory, upper);
+  if (entry.error == 0 && !entry.name && typed != upper) entry = LookUpSpelling(directory, typed);
+  if (entry.error == 0 && !entry.name) entry = LookUpIgnoringCase(directory, upper);
+  return entry;
+}
+
+// ".", ".." and empty components are not looked up: they stay as they are.
+bool StaysAsItIs(const std::string& component) {
+  return component.empty() || component == "." || component == "..";
+}
+
+FoundName Failure(int err) {
+  FoundName found;
+  found.error = err;
+  return found;
+}
+
+// name.typed has the size of name.name.
+FoundName Walk(FileName name) {
+  FoundName found;
+  DirectoryHandle directory;
   size_t start = 0;
-  int unreachable = 0;  // errno of the step into the latest component, which failed; else 0
+  if (name.name.starts_with('/')) {
+    if (const int err = OpenDirectoryAt(kCurrentDirectory, "/", directory); err != 0) {
+      return Failure(err);
+    }
+    found.path += '/';
+    start = 1;
+  }
   for (;;) {
-    const size_t slash = name.find('/', start);
-    const bool last = slash == std::string_view::npos;
-    const std::string_view component =
-        name.substr(start, last ? std::string_view::npos : slash - start);
-    if (start > 0) path += '/';
-    std::string entry(component);
-    if (!component.empty() && component != "." && component != "..") {
-      // A component behind one that could not be stepped into fails as a lookup by its path
-      // would: not there (a dangling link), or not to be looked at.
-      int err = unreachable;
-      if (err == 0 && EntryExistsAt(directory, entry, err)) {
-        // the exact entry
-      } else if (err != ENOENT) {
-        path += name.substr(start);
-        return path;
-      } else if (std::optional<std::string> match =
-                     unreachable == 0 ? MatchingEntry(directory, component) : std::nullopt) {
-        entry = std::move(*match);
-      } else if (!last || !last_may_be_missing) {
-        return std::nullopt;
+    const size_t end = std::min(name.name.find('/', start), name.name.size());
+    const std::string upper(name.name.substr(start, end - start));
+    const std::string typed(name.typed.substr(start, end - start));
+    const Entry entry =
+        StaysAsItIs(upper) ? Found(upper) : LookUpComponent(directory.fd, upper, typed);
+    if (entry.error != 0) return Failure(entry.error);
+    if (end == name.name.size()) {
+      found.directories_found = true;
+      found.last = found.path.size();
+      found.last_found = entry.name.has_value();
+      found.path += entry.name.value_or(upper);
+      return found;
+    }
+    if (!entry.name) return FoundName{};  // a directory of the name matches nothing
+    found.path += *entry.name;
+    found.path += '/';
+    if (*entry.name != "" && *entry.name != ".") {
+      if (const int err = OpenDirectoryAt(directory.fd, *entry.name, directory); err != 0) {
+        return Failure(err);
       }
     }
-    path += entry;
-    if (last) return path;
-    start = slash + 1;
-    if (unreachable == 0 && !entry.empty() && entry != ".") {
-      const int next = OpenDirectoryAt(directory, entry, unreachable);
-      if (next >= 0) {
-        CloseDirectory(directory);
-        directory = next;
-      }
-    }
-  }
-}
-
-std::optional<std::string> Resolve(std::string_view name, bool last_may_be_missing) {
-  // A name with directories that exists as it stands needs no walk: each component matched
-  // its entry exactly, and one lookup says so.
-  int err = 0;
-  if (name.find('/') != std::string_view::npos && EntryExists(std::string(name), err)) {
-    return std::string(name);
-  }
-  int directory = kCurrentDirectory;
-  if (name.starts_with('/')) {
-    directory = OpenDirectoryAt(kCurrentDirectory, "/", err);
-    if (directory < 0) return std::string(name);  // for the open to tell what is wrong
-  }
-  try {
-    std::optional<std::string> path = Walk(name, last_may_be_missing, directory);
-    CloseDirectory(directory);
-    return path;
-  } catch (...) {
-    CloseDirectory(directory);
-    throw;
+    start = end + 1;
   }
 }
 
@@ -99,13 +130,22 @@ bool IsBadFileName(std::string_view name) {
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (UpperCaseLetter(a[i]) != UpperCaseLetter(b[i])) return false;
+    if (a[i] != b[i] && UpperCaseLetter(a[i]) != UpperCaseLetter(b[i])) return false;
   }
   return true;
 }
 
-std::optional<std::string> ResolveName(std::string_view name) { return Resolve(name, true); }
+const FoundName& LookUpName(FileName name) {
+  if (name.typed.size() != name.name.size()) name.typed = name.name;
+  std::pair<std::string, std::string> key{name.name, name.typed};
+  auto known = Names.find(key);
+  if (known == Names.end()) known = Names.emplace(std::move(key), Walk(name)).first;
+  return known->second;
+}
 
-std::optional<std::string> ResolveDirectory(std::string_view directory) {
-  return Resolve(directory, false);
+Listing ListingOf(const std::string& directory) { return ListingAt(kCurrentDirectory, directory); }
+
+void ForgetNames() {
+  Listings.clear();
+  Names.clear();
 }

@@ -1,15 +1,34 @@
-// File names as the program's users give them: upper-case, as DOS took them, on a file system
-// that tells case apart.
+// File names as the program's users give them, on a file system that tells case apart.
 //
-// A name is resolved component by component (split at '/', from '/' for an absolute name and
-// from the current directory otherwise). An entry equal to the component byte for byte wins;
-// otherwise the first entry, in byte order, that equals it when A-Z and a-z are compared
-// without regard to case. ".", ".." and empty components stay as they are.
+// The program holds a name upper-case, as DOS took it, and knows how it was typed. The name is
+// resolved component by component (split at '/', from '/' for an absolute name and from the
+// current directory otherwise); for each component the first of these that finds an entry wins:
+//   1. the component as it stands, byte for byte;
+//   2. the component as it was typed, byte for byte;
+//   3. the first entry, in byte order, equal to it when A-Z and a-z are compared without regard
+//      to case (only this step lists the directory).
+// ".", ".." and empty components stay as they are. A run resolves each name once and lists each
+// directory at most once: a run lasts milliseconds and changes no name but the one it creates.
 #pragma once
 
-#include <optional>
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
+
+#include "platform/directory.h"
+
+// A name as the program holds it and as it was typed.
+struct FileName {
+  std::string_view name;   // upper case: what the screens show and what a new file is called
+  std::string_view typed;  // the same bytes before a-z were made capitals; any other length
+                           // (none given) counts as name
+
+  FileName(std::string_view name, std::string_view typed) : name(name), typed(typed) {}
+  // A name with no typed spelling of its own.
+  FileName(const std::string& name) : name(name) {}
+  FileName(const char* name) : name(name) {}
+};
 
 // Whether a name may not be opened (error 64): it holds '*', '?', a byte below 20h, '"' or one
 // of "+,:;<=>[]|"; a ':' is allowed as the second byte after a letter.
@@ -19,12 +38,30 @@ bool IsBadFileName(std::string_view name);
 // only equals itself.
 bool SameIgnoringCase(std::string_view a, std::string_view b);
 
-// The name as the file system spells it. A last component that matches nothing stays as it
-// stands, so a new file gets the name as given. nullopt when a directory of the name matches
-// nothing (error 76). When a component cannot be looked at (no permission, not a directory,
-// too long), the rest of the name stays as it stands, for the open to tell what is wrong.
-std::optional<std::string> ResolveName(std::string_view name);
+// What the lookup of a name found.
+struct FoundName {
+  int error = 0;                   // the errno of a lookup or listing that failed; when it is
+                                   // set, nothing below is
+  bool directories_found = false;  // false: a directory of the name matches nothing
+  std::string path;                // the name as the file system spells it; a last component
+                                   // that matches nothing stays as it stands
+  size_t last = 0;                 // where the last component begins in path
+  bool last_found = false;         // whether the last component matched an entry
+};
 
-// As ResolveName, but every component must match an entry: a directory named by its path,
-// which may end in '/' ("" is the current directory).
-std::optional<std::string> ResolveDirectory(std::string_view directory);
+// The lookup of name, made once a run.
+const FoundName& LookUpName(FileName name);
+
+// The names of the entries of a directory, read once a run: names (for ForEachName), or the
+// errno of the failure.
+struct Listing {
+  int error = 0;
+  const PackedNames* names = nullptr;
+};
+
+// The listing of directory, a path as LookUpName spells it ("" is the current directory).
+Listing ListingOf(const std::string& directory);
+
+// Forgets what was learnt about names and directories, for a process that runs the program's
+// lookups more than once (the tests).
+void ForgetNames();

@@ -4,7 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/directory.h"
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/letters.h"
 #include "tests/scratch_files.h"
 
 namespace {
@@ -44,7 +49,9 @@ TEST(SameIgnoringCaseTest, FoldsOnlyTheLettersAToZ) {
   EXPECT_FALSE(SameIgnoringCase("\xC9", "\xE9"));  // no case for bytes above 7Fh
 }
 
-class ResolverTest : public testing::Test {
+// Names below a scratch directory, typed as a user would and held in upper case as the program
+// holds them: the scratch directory's own path (mixed case) is found as typed.
+class LookUpTest : public testing::Test {
  protected:
   void SetUp() override {
     root = ScratchDirectory();
@@ -52,85 +59,131 @@ class ResolverTest : public testing::Test {
     WriteFileBytes(root + "/sub/dir.lst", "x");
     WriteFileBytes(root + "/plain", "x");
   }
+  // What a lookup of root/typed finds, afresh.
+  FoundName LookUp(const std::string& typed) {
+    ForgetNames();
+    const std::string name = root + "/" + typed;
+    return LookUpName({UpperCased(name), name});
+  }
   std::string root;
 };
 
-TEST_F(ResolverTest, FindsEveryComponentWithoutRegardToCase) {
-  EXPECT_EQ(ResolveName(root + "/SUB/DIR.LST"), root + "/sub/dir.lst");
-  EXPECT_EQ(ResolveName(root + "/Sub/Dir.Lst"), root + "/sub/dir.lst");
-  EXPECT_EQ(ResolveDirectory(root + "/SUB/"), root + "/sub/");
-  EXPECT_EQ(ResolveDirectory(root + "/SUB"), root + "/sub");
+struct LookUpCase {
+  std::string typed;
+  const char* path;  // below root; nullptr: a directory of the name matches nothing
+  bool last_found;
+  int error = 0;
+};
+
+void PrintTo(const LookUpCase& c, std::ostream* os) { *os << c.typed; }
+
+class LookUpTableTest : public LookUpTest, public testing::WithParamInterface<LookUpCase> {};
+
+TEST_P(LookUpTableTest, FindsEachComponentOrTellsWhy) {
+  const LookUpCase& c = GetParam();
+  const FoundName found = LookUp(c.typed);
+  EXPECT_EQ(found.error, c.error);
+  if (c.error != 0) return;
+  EXPECT_EQ(found.directories_found, c.path != nullptr);
+  if (c.path == nullptr) return;
+  EXPECT_EQ(found.path, root + "/" + c.path);
+  EXPECT_EQ(found.path.substr(found.last), found.path.substr(found.path.rfind('/') + 1));
+  EXPECT_EQ(found.last_found, c.last_found);
 }
 
-TEST_F(ResolverTest, KeepsANewLastComponentAsItStands) {
-  EXPECT_EQ(ResolveName(root + "/SUB/NEW.ASC"), root + "/sub/NEW.ASC");
-  // Only letters fold: "DIR_LST" is not "dir.lst".
-  EXPECT_EQ(ResolveName(root + "/SUB/DIR_LST"), root + "/sub/DIR_LST");
+INSTANTIATE_TEST_SUITE_P(
+    Table, LookUpTableTest,
+    testing::Values(
+        LookUpCase{"sub/dir.lst", "sub/dir.lst", true},
+        LookUpCase{"SUB/DIR.LST", "sub/dir.lst", true},
+        LookUpCase{"Sub/Dir.Lst", "sub/dir.lst", true},
+        // A last component that matches nothing stays upper-case, for a new file.
+        LookUpCase{"sub/new.asc", "sub/NEW.ASC", false},
+        // Only letters fold: "dir_lst" is not "dir.lst".
+        LookUpCase{"SUB/dir_lst", "sub/DIR_LST", false},
+        LookUpCase{"sub/./../Sub//dir.lst", "sub/./../sub//dir.lst", true},
+        LookUpCase{"Sub/", "sub/", true},
+        LookUpCase{"nodir/x.asc", nullptr, false},
+        LookUpCase{"sub/nodir/x", nullptr, false},
+        // A file as a directory, a component too long: the lookup tells the system's reason.
+        LookUpCase{"plain/x/y", "", false, ENOTDIR},
+        LookUpCase{std::string(300, 'a') + "/x", "", false, ENAMETOOLONG}));
+
+struct PrecedenceCase {
+  std::vector<std::string> entries;  // files in root; "d/" a directory holding a file "x"
+  std::string typed;
+  std::string found;
+};
+
+void PrintTo(const PrecedenceCase& c, std::ostream* os) { *os << c.typed; }
+
+class PrecedenceTest : public LookUpTest, public testing::WithParamInterface<PrecedenceCase> {};
+
+TEST_P(PrecedenceTest, UpperCaseThenAsTypedThenTheFirstInByteOrder) {
+  const PrecedenceCase& c = GetParam();
+  const std::string directory = root + "/case";
+  mkdir(directory.c_str(), 0755);
+  for (const std::string& entry : c.entries) {
+    if (entry.ends_with('/')) {
+      mkdir((directory + "/" + entry).c_str(), 0755);
+      WriteFileBytes(directory + "/" + entry + "x", "x");
+    } else {
+      WriteFileBytes(directory + "/" + entry, "x");
+    }
+  }
+  const FoundName found = LookUp("case/" + c.typed);
+  EXPECT_EQ(found.path, directory + "/" + c.found);
+  EXPECT_TRUE(found.last_found);
 }
 
-TEST_F(ResolverTest, PrefersTheExactEntryThenTheFirstInByteOrder) {
-  WriteFileBytes(root + "/sub/DIR.LST", "x");
-  WriteFileBytes(root + "/sub/diR.lst", "x");
-  WriteFileBytes(root + "/sub/dIr.lst", "x");
-  EXPECT_EQ(ResolveName(root + "/sub/dir.lst"), root + "/sub/dir.lst");
-  EXPECT_EQ(ResolveName(root + "/sub/DIR.LST"), root + "/sub/DIR.LST");
-  // "DIR.LST" < "dIr.lst" < "diR.lst" < "dir.lst" in byte order.
-  EXPECT_EQ(ResolveName(root + "/sub/Dir.lst"), root + "/sub/DIR.LST");
-  unlink((root + "/sub/DIR.LST").c_str());
-  EXPECT_EQ(ResolveName(root + "/sub/Dir.lst"), root + "/sub/dIr.lst");
-}
-
-TEST_F(ResolverTest, LeavesDotsAndEmptyComponentsAlone) {
-  EXPECT_EQ(ResolveName(root + "/SUB/./../SUB//DIR.LST"), root + "/sub/./../sub//dir.lst");
-  EXPECT_EQ(ResolveName(root + "/SUB/"), root + "/sub/");
-}
-
-TEST_F(ResolverTest, AMissingDirectoryIsNotFound) {
-  EXPECT_EQ(ResolveName(root + "/NODIR/X.ASC"), std::nullopt);
-  EXPECT_EQ(ResolveDirectory(root + "/NODIR/"), std::nullopt);
-  EXPECT_EQ(ResolveDirectory(root + "/SUB/NODIR"), std::nullopt);
-}
-
-TEST_F(ResolverTest, LeavesWhatCannotBeLookedAtForTheOpen) {
-  // "plain" is no directory: the rest stays, and opening it tells why.
-  EXPECT_EQ(ResolveName(root + "/PLAIN/X/Y"), root + "/plain/X/Y");
-  const std::string long_component(300, 'A');
-  EXPECT_EQ(ResolveName(root + "/" + long_component + "/X"), root + "/" + long_component + "/X");
-}
+INSTANTIATE_TEST_SUITE_P(
+    Table, PrecedenceTest,
+    testing::Values(
+        // As typed wins over a case variant that sorts first...
+        PrecedenceCase{{"Dir.lst", "dir.lst"}, "dir.lst", "dir.lst"},
+        PrecedenceCase{{"Data/", "data/"}, "data/x", "data/x"},
+        // ...and the upper-case entry over the one as typed.
+        PrecedenceCase{{"DIR.LST", "dir.lst"}, "dir.lst", "DIR.LST"},
+        // Neither there: "dIr.lst" < "diR.lst" < "dir.lst" in byte order.
+        PrecedenceCase{{"dir.lst", "diR.lst", "dIr.lst"}, "DiR.lsT", "dIr.lst"}));
 
 // How many descriptors the process has open.
 size_t OpenDescriptors() {
   size_t count = 0;
-  for (const std::string& name : ListDirectory("/proc/self/fd")) count += !name.empty();
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
   return count;
 }
 
-TEST_F(ResolverTest, WalksADeepNameOnceAndLeavesNoDirectoryOpen) {
-  // 300 levels, each found only without regard to case, and one that may not be looked at.
-  std::string deep = root;
-  std::string asked = root;
-  for (int level = 0; level < 300; ++level) {
+TEST_F(LookUpTest, WalksADeepNameOnceAndLeavesNoDirectoryOpen) {
+  // 300 levels, each found only without regard to case.
+  std::string deep = "d";
+  ASSERT_EQ(mkdir((root + "/" + deep).c_str(), 0755), 0);
+  for (int level = 1; level < 300; ++level) {
     deep += "/d";
-    asked += "/D";
-    ASSERT_EQ(mkdir(deep.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((root + "/" + deep).c_str(), 0755), 0);
   }
-  WriteFileBytes(deep + "/dir.lst", "x");
+  WriteFileBytes(root + "/" + deep + "/dir.lst", "x");
+  const std::string asked = UpperCased(deep);
   const size_t before = OpenDescriptors();
-  EXPECT_EQ(ResolveName(asked + "/DIR.LST"), deep + "/dir.lst");
-  EXPECT_EQ(ResolveName(asked + "/NEW.ASC"), deep + "/NEW.ASC");
-  EXPECT_EQ(ResolveDirectory(asked + "/NODIR/"), std::nullopt);
-  EXPECT_EQ(ResolveName(asked + "/DIR.LST/X"), deep + "/dir.lst/X");
+  EXPECT_EQ(LookUp(asked + "/DIR.LST").path, root + "/" + deep + "/dir.lst");
+  EXPECT_EQ(LookUp(asked + "/NEW.ASC").path, root + "/" + deep + "/NEW.ASC");
+  EXPECT_FALSE(LookUp(asked + "/NODIR/").directories_found);
+  EXPECT_EQ(LookUp(asked + "/DIR.LST/X").error, ENOTDIR);
   EXPECT_EQ(OpenDescriptors(), before);
 }
 
-TEST_F(ResolverTest, ResolvesARelativeNameFromTheCurrentDirectory) {
+TEST_F(LookUpTest, LooksARelativeNameUpFromTheCurrentDirectory) {
   char previous[4096];
   ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
   ASSERT_EQ(chdir(root.c_str()), 0);
-  EXPECT_EQ(ResolveName("SUB/DIR.LST"), "sub/dir.lst");
-  EXPECT_EQ(ResolveName("PLAIN"), "plain");
-  EXPECT_EQ(ResolveDirectory(""), "");
-  EXPECT_EQ(ResolveName("/"), "/");
+  ForgetNames();
+  EXPECT_EQ(LookUpName({"SUB/DIR.LST", "sub/dir.lst"}).path, "sub/dir.lst");
+  EXPECT_EQ(LookUpName({"PLAIN", "plain"}).path, "plain");
+  EXPECT_EQ(LookUpName({"", ""}).path, "");
+  EXPECT_EQ(LookUpName({"/", "/"}).path, "/");
+  ForgetNames();
   ASSERT_EQ(chdir(previous), 0);
 }
 

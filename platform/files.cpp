@@ -100,31 +100,33 @@ void WriteOut(const char* bytes, size_t size) {
 
 }  // namespace
 
-void OpenFile(const std::string& name, FileAccess access) {
+void OpenFile(FileName name, FileAccess access) {
   CloseFile();  // one file at a time
-  if (IsBadFileName(name)) RaiseError(kBadFileName);
-  const std::optional<std::string> path = ResolveName(name);
-  if (!path) RaiseError(kPathNotFound);
+  if (IsBadFileName(name.name)) RaiseError(kBadFileName);
+  const FoundName& found = LookUpName(name);
+  if (found.error != 0) RaiseFileError(found.error, FileOperation::kSearching);
+  if (!found.directories_found) RaiseError(kPathNotFound);
+  const std::string& path = found.path;
 
   int fd = -1;
   bool read_only = false;
   switch (access) {
     case FileAccess::kRead:
-      fd = OpenRetrying(*path, O_RDONLY);
+      fd = OpenRetrying(path, O_RDONLY);
       if (fd < 0) RaiseFileError(errno, FileOperation::kOpenForReading);
       break;
     case FileAccess::kWriteText:
       // Not emptied by the open: another run may still be reading it; emptied once locked.
-      fd = OpenRetrying(*path, O_WRONLY | O_CREAT);
+      fd = OpenRetrying(path, O_WRONLY | O_CREAT);
       if (fd < 0) RaiseFileError(errno, FileOperation::kOpenForCreating);
       break;
     case FileAccess::kRecords:
-      fd = OpenRetrying(*path, O_RDWR | O_CREAT);
+      fd = OpenRetrying(path, O_RDWR | O_CREAT);
       if (fd < 0 && (errno == EACCES || errno == EPERM)) {
         // An existing file that may not be written can still be read; a new one that may not
         // be created is refused here.
         const int refusal = errno;
-        fd = OpenRetrying(*path, O_RDONLY);
+        fd = OpenRetrying(path, O_RDONLY);
         if (fd < 0) RaiseFileError(refusal, FileOperation::kOpenForCreating);
         read_only = true;
       }
@@ -146,6 +148,8 @@ void OpenFile(const std::string& name, FileAccess access) {
       RaiseFileError(err, FileOperation::kWriting);
     }
   }
+  // A name that matched nothing has just been created: what was learnt no longer holds.
+  if (!found.last_found) ForgetNames();
 }
 
 int64_t OpenFileSize() {

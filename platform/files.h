@@ -1,8 +1,8 @@
 // The file channel: at most one file is open at any time. Every failure of the system is raised
 // through RaiseError with the error number that its errno maps to.
 //
-// Names are resolved without regard to the case of A-Z, component by component (an exact match
-// is tried first); a file that is created takes the name as it stands.
+// Names are looked up as platform/file_names.h says; a file that is created takes the name as it
+// stands.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +10,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "platform/file_names.h"
 
 enum class FileAccess {
   kRead,       // reading only; the file must exist
@@ -19,13 +21,14 @@ enum class FileAccess {
 };
 
 // Opens name for access; a file still open is closed first. A name that IsBadFileName refuses
-// raises 64, one whose directory cannot be found 76.
+// raises 64, one whose directory cannot be found 76, one whose lookup fails the error of its
+// errno (a directory that must be listed and cannot be: nothing is created beside what it holds).
 //
 // The file is locked as soon as it is open, until it is closed: shared for kRead, exclusive for
 // writing (an open-file-description lock on the whole file, which other runs respect). A lock
 // that another run holds is waited for; one that cannot be taken at all raises 70 before a
 // byte is read, emptied or written. A kWriteText file is emptied only once it is locked.
-void OpenFile(const std::string& name, FileAccess access);
+void OpenFile(FileName name, FileAccess access);
 
 // The size in bytes of the open file.
 int64_t OpenFileSize();

@@ -17,7 +17,7 @@ namespace {
 // Runs fn as an ordinary user, so that file permissions hold also when the tests run as root,
 // and ends the process with the error number that fn raised.
 [[noreturn]] void ExitWithErrorAsUser(const std::function<void()>& fn) {
-  if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(200);
+  if (!BecomeOrdinaryUser()) _exit(200);
   _exit(RaisedError(fn));
 }
 
@@ -40,7 +40,10 @@ void ExpectNoFileHeld(int free_descriptor) {
 
 class FilesTest : public testing::Test {
  protected:
-  void SetUp() override { root = ScratchDirectory(); }
+  void SetUp() override {
+    ForgetNames();
+    root = ScratchDirectory();
+  }
   void TearDown() override { CloseFile(); }
   std::string root;
 };

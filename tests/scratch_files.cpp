@@ -61,3 +61,7 @@ std::string SourceFile(const std::string& path) {
   }
   return std::string(source) + "/" + path;
 }
+
+bool BecomeOrdinaryUser() {
+  return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0);
+}

@@ -11,6 +11,10 @@ std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool PathExists(const std::string& path);
 
+// Makes the calling process (a child) an ordinary user, 65534, when it runs as root, so that
+// file permissions hold for it; true when done or not needed. Only system calls.
+bool BecomeOrdinaryUser();
+
 // A file of the source tree, such as "samples/SAMPLE.LST", below RECFLIP_SOURCE_DIR from the
 // test's environment (CTest sets it); throws when that is not set.
 std::string SourceFile(const std::string& path);

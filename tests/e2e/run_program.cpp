@@ -54,6 +54,7 @@ RunResult RunRecflip(const std::vector<std::string>& args, const RunOptions& opt
   const std::string binary = RecflipBinary();
   // Built before the fork: the child of a test with threads must not allocate.
   std::vector<char*> argv;
+  for (const std::string& word : options.under) argv.push_back(const_cast<char*>(word.c_str()));
   argv.push_back(const_cast<char*>(binary.c_str()));
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -77,7 +78,7 @@ RunResult RunRecflip(const std::vector<std::string>& args, const RunOptions& opt
     for (const int fd : {input, out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) {
       if (fd > 2) close(fd);
     }
-    execve(binary.c_str(), argv.data(), envp.data());
+    execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
   close(out_pipe[1]);

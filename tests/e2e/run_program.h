@@ -31,6 +31,9 @@ struct RunOptions {
   bool output_closed = false;
   // Told the child's process id in the parent as soon as it exists, e.g. to send it signals.
   std::function<void(pid_t)> started = nullptr;
+  // A program that runs recflip, and its arguments (strace and its options): the child starts
+  // it with recflip's path and arguments behind them. The first word is a path.
+  std::vector<std::string> under = {};
 };
 
 // The path of the built program (RECFLIP_BINARY from the test's environment).

@@ -1,0 +1,275 @@
+// File names end to end: a name typed as it is spelt on disk, a directory that may be entered but
+// not listed, and how often a run lists a directory (counted, and made to fail, with strace).
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/letters.h"
+#include "tests/e2e/ascii_lines.h"
+#include "tests/e2e/run_program.h"
+
+namespace {
+
+// Every file and directory below directory, by its path below it: a file's bytes, "<dir>" for
+// a directory.
+std::map<std::string, std::string> Tree(const std::string& directory) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+    const std::string path = std::filesystem::relative(entry.path(), directory);
+    tree[path] = entry.is_directory() ? "<dir>" : ReadFileBytes(entry.path());
+  }
+  return tree;
+}
+
+std::string Records(int first, int last) {
+  std::string records;
+  for (int k = first; k <= last; ++k) records += NumberedRecord(k);
+  return records;
+}
+
+bool NotFoundShown(const RunResult& run, const std::string& name) {
+  std::string output = run.output;
+  std::erase(output, '\r');
+  std::erase(output, '\n');
+  return output.find(name + " not found") != std::string::npos;
+}
+
+// What a run must end with: finished, the not-found screen, or a fatal report's message.
+const std::string kFinished = "(no report)";
+const std::string kNotFound = "not found";
+
+// --- A drop box: a directory that its users may enter and write but not list ---------------
+
+struct DropBoxCase {
+  std::string name;
+  std::vector<std::string> args;
+  std::string end;      // kFinished, kNotFound or a report's message
+  std::string changed = "";  // the file that a finished run writes, below the scratch directory
+  std::string bytes = "";    // what it then holds
+};
+
+void PrintTo(const DropBoxCase& c, std::ostream* out) { *out << c.name; }
+
+class DropBoxTest : public testing::TestWithParam<DropBoxCase> {};
+
+// Run as an ordinary user: root may list any directory. box/ holds dst.lst, out.asc and in.asc;
+// src.lst and src.asc stand beside it.
+TEST_P(DropBoxTest, ANameSpeltAsOnDiskWorksAndNoOtherIsGuessed) {
+  const DropBoxCase& c = GetParam();
+  const std::string directory = ScratchDirectory();
+  chmod(directory.c_str(), 0777);
+  const std::string box = directory + "/box";
+  mkdir(box.c_str(), 0777);
+  WriteFileBytes(box + "/dst.lst", Records(1, 2));
+  WriteFileBytes(box + "/out.asc", "old");
+  WriteFileBytes(box + "/in.asc", NumberedText(7, 8));
+  for (const char* file : {"/dst.lst", "/out.asc"}) chmod((box + file).c_str(), 0666);
+  WriteFileBytes(directory + "/src.lst", Records(5, 6));
+  WriteFileBytes(directory + "/src.asc", NumberedText(3, 4));
+  // Its owner may not list it either when the tests do not run as root.
+  chmod(box.c_str(), geteuid() == 0 ? 0733 : 0333);
+  std::map<std::string, std::string> expected = Tree(directory);
+  if (c.end == kFinished) expected[c.changed] = c.bytes;
+
+  const RunResult run =
+      RunRecflip(c.args, {.directory = directory, .prepare = BecomeOrdinaryUser});
+  if (c.end == kNotFound) {
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_TRUE(NotFoundShown(run, UpperCased(c.args[2].substr(3)))) << run.output;
+  } else {
+    EXPECT_EQ(run.exit_status, c.end == kFinished ? 0 : 255);
+    EXPECT_EQ(FatalMessage(run.output), c.end) << run.output;
+  }
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(Tree(directory), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothModes, DropBoxTest,
+    testing::Values(
+        DropBoxCase{"ListTargetAsSpelt", {"-c:2", "-d:box/dst.lst", "-a:src.asc"}, kFinished,
+                    "box/dst.lst", Records(1, 4)},
+        DropBoxCase{"ListTargetInAnotherCase", {"-c:2", "-d:box/Dst.lst", "-a:src.asc"},
+                    "Path/File access error"},
+        DropBoxCase{"AsciiTargetAsSpelt", {"-c:1", "-d:src.lst", "-a:box/out.asc"}, kFinished,
+                    "box/out.asc", NumberedText(5, 6)},
+        DropBoxCase{"AsciiTargetInAnotherCase", {"-c:1", "-d:src.lst", "-a:box/OUT.asc"},
+                    "Path/File access error"},
+        DropBoxCase{"ListSourceAsSpelt", {"-c:1", "-a:new.asc", "-d:box/dst.lst"}, kFinished,
+                    "NEW.ASC", NumberedText(1, 2)},
+        // A source that the probe cannot find is not there for it: the not-found screen.
+        DropBoxCase{"ListSourceInAnotherCase", {"-c:1", "-a:new.asc", "-d:box/DST.lst"},
+                    kNotFound},
+        DropBoxCase{"AsciiSourceAsSpelt", {"-c:2", "-d:new.lst", "-a:box/in.asc"}, kFinished,
+                    "NEW.LST", Records(7, 8)},
+        DropBoxCase{"AsciiSourceInAnotherCase", {"-c:2", "-d:new.lst", "-a:box/In.asc"},
+                    kNotFound}),
+    [](const testing::TestParamInfo<DropBoxCase>& info) { return info.param.name; });
+
+// --- Listings, counted and made to fail by strace -------------------------------------------
+
+// The path of strace when it is installed and may trace here; "" otherwise.
+const std::string& Strace() {
+  static const std::string strace = [] {
+    for (const char* path : {"/usr/bin/strace", "/bin/strace"}) {
+      const std::string command = std::string(path) + " -o /dev/null true 2>/dev/null";
+      if (access(path, X_OK) == 0 && std::system(command.c_str()) == 0) return std::string(path);
+    }
+    return std::string();
+  }();
+  return strace;
+}
+
+#define SKIP_WITHOUT_STRACE()                                                           \
+  if (Strace().empty()) {                                                               \
+    GTEST_SKIP() << "strace is not installed or may not trace here (ptrace refused)"; \
+  }
+
+// A sanitizer build's leak check cannot run under ptrace.
+const std::vector<std::string> kUnderTrace = {"ASAN_OPTIONS=detect_leaks=0"};
+
+// A scratch directory with sub/dir.lst (records 1 and 2) and sub/dir.asc (lines 3 and 4).
+std::string Fixture() {
+  const std::string directory = ScratchDirectory();
+  mkdir((directory + "/sub").c_str(), 0755);
+  WriteFileBytes(directory + "/sub/dir.lst", Records(1, 2));
+  WriteFileBytes(directory + "/sub/dir.asc", NumberedText(3, 4));
+  return directory;
+}
+
+struct ListingCase {
+  std::string name;
+  std::vector<std::string> args;  // "@" stands for the scratch directory's absolute path
+  std::map<std::string, int> listed;  // directories below it ("." itself) and their listings
+};
+
+void PrintTo(const ListingCase& c, std::ostream* out) { *out << c.name; }
+
+class ListingCountTest : public testing::TestWithParam<ListingCase> {};
+
+TEST_P(ListingCountTest, ListsADirectoryOnlyForANameNotSpeltAsOnDiskAndOnceARun) {
+  SKIP_WITHOUT_STRACE();
+  const ListingCase& c = GetParam();
+  const std::string directory = Fixture();
+  std::vector<std::string> args = c.args;
+  for (std::string& arg : args) arg = std::regex_replace(arg, std::regex("@"), directory);
+  const std::string trace = ScratchDirectory() + "/trace";
+  const RunResult run =
+      RunRecflip(args, {.directory = directory,
+                        .environment = kUnderTrace,
+                        .under = {Strace(), "-f", "-y", "-qq", "-e", "trace=getdents64", "-o",
+                                  trace}});
+  ASSERT_EQ(run.exit_status, 0) << run.output;
+  ASSERT_EQ(FatalMessage(run.output), kFinished);
+  // A listing reads its directory to the end: one getdents64 that answers 0 each.
+  std::map<std::string, int> listed;
+  const std::string text = ReadFileBytes(trace);
+  const std::regex end_of_listing("getdents64\\([0-9]+<([^>]*)>, .*\\) = 0\n");
+  for (auto it = std::sregex_iterator(text.begin(), text.end(), end_of_listing);
+       it != std::sregex_iterator(); ++it) {
+    const std::string path = (*it)[1];
+    ++listed[path == directory ? "." : std::filesystem::relative(path, directory).string()];
+  }
+  EXPECT_EQ(listed, c.listed) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ListingCountTest,
+    testing::Values(
+        ListingCase{"SpeltAsOnDisk", {"-c:1", "-d:sub/dir.lst", "-a:sub/dir.asc"}, {}},
+        // The scratch directory's path holds both cases: only the name as typed finds it.
+        ListingCase{"LowerCaseAbsolutePath", {"-c:1", "-d:@/sub/dir.lst", "-a:@/sub/dir.asc"}, {}},
+        ListingCase{"SpeltAsOnDiskMode2", {"-c:2", "-d:sub/dir.lst", "-a:sub/dir.asc"}, {}},
+        // A new file's name must be free in every case: its directory is listed.
+        ListingCase{"NewTarget", {"-c:1", "-d:sub/dir.lst", "-a:sub/new.asc"}, {{"sub", 1}}},
+        // The probe, the open and the new target beside the source share one listing.
+        ListingCase{"SourceInAnotherCaseNewTargetBeside",
+                    {"-c:1", "-d:sub/Dir.lst", "-a:sub/new.asc"}, {{"sub", 1}}},
+        // The probe and both opens of the text: every directory once.
+        ListingCase{"TextInAnotherCaseOpenedTwice",
+                    {"-c:2", "-d:sub/new.lst", "-a:SUB/DIR.ASC"}, {{".", 1}, {"sub", 1}}}),
+    [](const testing::TestParamInfo<ListingCase>& info) { return info.param.name; });
+
+struct InjectionCase {
+  std::string name;
+  std::vector<std::string> args;  // run in Fixture()
+  std::string error;              // the errno that each listing fails with
+  std::string end;                // kNotFound or a report's message
+};
+
+void PrintTo(const InjectionCase& c, std::ostream* out) { *out << c.name; }
+
+class ListingFailureTest : public testing::TestWithParam<InjectionCase> {};
+
+TEST_P(ListingFailureTest, EndsWithItsErrorAndCreatesNothing) {
+  SKIP_WITHOUT_STRACE();
+  const InjectionCase& c = GetParam();
+  const std::string directory = Fixture();
+  const std::map<std::string, std::string> before = Tree(directory);
+  const RunResult run = RunRecflip(
+      c.args, {.directory = directory,
+               .environment = kUnderTrace,
+               .under = {Strace(), "-f", "-o", "/dev/null", "-e", "trace=getdents64", "-e",
+                         "inject=getdents64:error=" + c.error}});
+  if (c.end == kNotFound) {
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_TRUE(NotFoundShown(run, "SUB/DIR.LST")) << run.output;
+  } else {
+    EXPECT_EQ(run.exit_status, 255);
+    EXPECT_EQ(FatalMessage(run.output), c.end) << run.output;
+  }
+  EXPECT_EQ(Tree(directory), before);
+}
+
+const std::vector<std::string> kNewText = {"-c:1", "-d:sub/dir.lst", "-a:sub/new.asc"};
+const std::vector<std::string> kNewList = {"-c:2", "-d:sub/new.lst", "-a:sub/dir.asc"};
+const std::vector<std::string> kSourceInAnotherCase = {"-c:1", "-d:sub/Dir.lst", "-a:sub/new.asc"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, ListingFailureTest,
+    testing::Values(
+        // The listing that a new file's name needs.
+        InjectionCase{"NewTextEACCES", kNewText, "EACCES", "Path/File access error"},
+        InjectionCase{"NewTextEMFILE", kNewText, "EMFILE", "Too many files"},
+        InjectionCase{"NewTextENFILE", kNewText, "ENFILE", "Too many files"},
+        InjectionCase{"NewTextENOMEM", kNewText, "ENOMEM", "Out of memory"},
+        InjectionCase{"NewTextEIO", kNewText, "EIO", "Device I/O error"},
+        InjectionCase{"NewListEACCES", kNewList, "EACCES", "Path/File access error"},
+        // The probe's listing: only what stops the run is reported, the rest is "not there".
+        InjectionCase{"ProbeEACCES", kSourceInAnotherCase, "EACCES", kNotFound},
+        InjectionCase{"ProbeEIO", kSourceInAnotherCase, "EIO", "Device I/O error"},
+        InjectionCase{"ProbeEMFILE", kSourceInAnotherCase, "EMFILE", "Too many files"},
+        InjectionCase{"ProbeENOMEM", kSourceInAnotherCase, "ENOMEM", "Out of memory"}),
+    [](const testing::TestParamInfo<InjectionCase>& info) { return info.param.name; });
+
+TEST(InterruptedLookupTest, RetriesEveryCallOfTheLookupThatIsInterrupted) {
+  SKIP_WITHOUT_STRACE();
+  const std::string directory = Fixture();
+  const std::string trace = ScratchDirectory() + "/trace";
+  // Every other call in sub/ is interrupted: looking entries up, opening and listing it.
+  const RunResult run = RunRecflip(
+      {"-c:1", "-d:SUB/Dir.lst", "-a:sub/new.asc"},
+      {.directory = directory,
+       .environment = kUnderTrace,
+       .under = {Strace(), "-f", "-o", trace, "-P", directory + "/sub", "-e",
+                 "inject=newfstatat,openat,getdents64:error=EINTR:when=1+2"}});
+  EXPECT_EQ(run.exit_status, 0) << run.output;
+  EXPECT_EQ(FatalMessage(run.output), kFinished);
+  EXPECT_EQ(ReadFileBytes(directory + "/sub/NEW.ASC"), NumberedText(1, 2));
+  const std::string text = ReadFileBytes(trace);
+  for (const char* call : {"newfstatat", "openat", "getdents64"}) {
+    EXPECT_TRUE(std::regex_search(text, std::regex(std::string("\\b") + call +
+                                                   "\\([^\\n]*= -1 EINTR[^\\n]*INJECTED")))
+        << call << " was never interrupted:\n" << text;
+  }
+}
+
+}  // namespace
