@@ -9,6 +9,7 @@
 #include "failure/program_end.h"
 #include "platform/process.h"
 #include "platform/signals.h"
+#include "platform/terminal.h"
 
 namespace {
 
@@ -26,13 +27,18 @@ void RunToTheNormalEnd() {
 
 int main(int argc, char** argv) {
   OpenClosedStandardStreams();
+  // The start-up check: memory for a run and for its way out.
+  if (!ReserveFailureMemory()) {
+    WriteStandardOutput("Not enough memory to run RECFLIP\r\n", false);
+    return kExitFatal;
+  }
   IgnoreBreakKeys();
   IgnoreClosedOutput();
   IgnoreFileSizeLimit();
   StartConsole();
-  SetCommandText(JoinArguments(argc, argv));
   FatalError failure{};
   try {
+    SetCommandText(JoinArguments(argc, argv));
     RunToTheNormalEnd();
     return kExitNormal;
   } catch (const FatalError& raised) {

@@ -7,9 +7,10 @@
 #
 # How the program is linked, outside Debug and sanitizer builds (which keep the shared runtimes
 # that ASan and valgrind need):
-#   default                 the C library shared, the C++ runtime linked in. A run lasts about a
-#                           millisecond; loading and relocating the shared C++ runtime, all of it
-#                           bound at start, would take about 1.7 M of its 1.8 M instructions.
+#   default                 the C library shared, the C++ runtime linked in. A run lasts under a
+#                           millisecond; the shared C++ runtime, loaded and all of it bound at
+#                           start, would raise a one-record run from 0.23 M instructions (0.8 ms)
+#                           to 1.8 M (1.3 ms).
 #   RECFLIP_STANDALONE=ON   static-pie: nothing to load, for copying to other machines; it gets
 #                           no security updates of the C library.
 option(RECFLIP_STANDALONE "Link everything into the program (static-pie), to copy it to other machines" OFF)
@@ -44,7 +45,10 @@ function(recflip_link_program target)
       target_link_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-s>)
     endif()
   else()
+    # --as-needed: the C++ driver names the maths library, which the program does not use;
+    # loading it would cost a tenth of a millisecond a run.
     target_link_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-static-libgcc>
-                        $<$<AND:$<NOT:$<CONFIG:Debug>>,$<LINK_LANGUAGE:CXX>>:-static-libstdc++>)
+                        $<$<AND:$<NOT:$<CONFIG:Debug>>,$<LINK_LANGUAGE:CXX>>:-static-libstdc++>
+                        $<$<NOT:$<CONFIG:Debug>>:LINKER:--as-needed>)
   endif()
 endfunction()

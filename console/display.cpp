@@ -16,10 +16,20 @@ constexpr std::string_view kTerminalReset = "\x1b[0m\x1b[?25h";
 struct Display {
   bool output_is_console = false;
   bool input_is_console = false;
+  bool dumb_output = false;  // standard output a terminal that cannot be positioned
   int terminal = -1;  // the terminal that mirrors the model, -1 none
   TerminalView view;
 };
 Display display;
+
+// The stream's bytes, shown as glyphs where standard output is a dumb terminal.
+void WriteStream(std::string_view bytes, bool raise_device_error) {
+  if (display.dumb_output) {
+    WriteStandardOutput(DumbTerminalText(bytes, LocaleIsUtf8()), raise_device_error);
+  } else {
+    WriteStandardOutput(bytes, raise_device_error);
+  }
+}
 
 // Redirected output's text, handed over in order before anything else reaches standard output.
 // The bytes are taken out of the model first, so a failure is never written twice.
@@ -27,14 +37,21 @@ void WritePendingOutput(bool raise_device_error) {
   if (Console.pending_output.empty()) return;
   const std::string bytes = std::move(Console.pending_output);
   Console.pending_output.clear();
-  WriteStandardOutput(bytes, raise_device_error);
+  WriteStream(bytes, raise_device_error);
 }
 
+// The changes, and the whole screen as it then stands, which a continue after a stop draws
+// (the terminal shows anything by then). A continue during this write leaves that to it.
 void DrawChanges() {
   if (display.terminal < 0) return;
-  const std::string bytes = RenderChanges(Console, display.view,
-                                          QueryTerminalSize(display.terminal), &LocaleIsUtf8);
-  if (!bytes.empty()) WriteToTerminal(display.terminal, bytes);
+  const TerminalSize size = QueryTerminalSize(display.terminal);
+  const std::string bytes = RenderChanges(Console, display.view, size, &LocaleIsUtf8);
+  if (bytes.empty()) return;
+  TerminalView unknown = UnknownView(Console);
+  const std::string whole = RenderChanges(Console, unknown, size, &LocaleIsUtf8);
+  BeginTerminalWrite(whole);
+  WriteToTerminal(display.terminal, bytes);
+  if (EndTerminalWrite()) WriteToTerminal(display.terminal, whole);
 }
 
 }  // namespace
@@ -42,9 +59,18 @@ void DrawChanges() {
 void StartConsole() {
   display.output_is_console = IsTerminal(1);
   display.input_is_console = IsTerminal(0);
-  display.terminal = display.output_is_console ? 1 : OpenControllingTerminal();
+  // A dumb terminal takes the redirected stream and no escape sequence, on either descriptor.
+  const bool dumb = TerminalIsDumb();
+  display.dumb_output = display.output_is_console && dumb;
+  if (!dumb) display.terminal = display.output_is_console ? 1 : OpenControllingTerminal();
   if (display.terminal >= 0) SetTerminationReset(display.terminal, kTerminalReset);
-  Console.output = display.output_is_console ? TextOutput::kCells : TextOutput::kStandardOutput;
+  Console.output = display.output_is_console && !dumb ? TextOutput::kCells
+                                                      : TextOutput::kStandardOutput;
+  // Keys typed while the screen is drawn on the terminal that is standard input stay off it.
+  const int drawn_on = display.terminal >= 0 ? display.terminal : display.dumb_output ? 1 : -1;
+  if (display.input_is_console && drawn_on >= 0 && SameTerminal(0, drawn_on)) {
+    QuietStandardInput();
+  }
 }
 
 bool StandardOutputIsConsole() { return display.output_is_console; }
@@ -60,7 +86,7 @@ void ShowReport(std::string_view bytes) {
   // The report is written whatever standard output does: there is no one left to tell.
   if (Console.output == TextOutput::kStandardOutput) {
     WritePendingOutput(false);
-    WriteStandardOutput(bytes, false);
+    WriteStream(bytes, false);
   } else {
     TypeText(bytes);
   }
@@ -70,4 +96,5 @@ void ShowReport(std::string_view bytes) {
 void FinishConsole() {
   Console.cursor_visible = true;
   FlushConsole();
+  RestoreStandardInput();
 }

@@ -3,7 +3,9 @@
 //
 // When standard output is a terminal, the model is mirrored onto it; when it is redirected, the
 // text of WriteText goes to standard output and the other console operations act on the
-// controlling terminal (/dev/tty) if there is one, else on nothing.
+// controlling terminal (/dev/tty) if there is one, else on nothing. A terminal whose TERM is
+// "dumb" is sent the redirected stream, every byte of a text as its glyph, and no escape
+// sequence. While the screen is drawn on the terminal that is standard input, echo is off.
 #pragma once
 
 #include <string_view>
@@ -28,5 +30,6 @@ void FlushConsole();
 void ShowReport(std::string_view bytes);
 
 // The console's part of both ends: the terminal brought up to date, colours reset, the cursor
-// shown again where the model's cursor stands. Safe to call more than once.
+// shown again where the model's cursor stands, the terminal's modes as found. Safe to call more
+// than once.
 void FinishConsole();

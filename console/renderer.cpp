@@ -69,6 +69,32 @@ void DrawRow(std::string& out, TerminalView& view, Glyphs& glyphs, const TextCon
 
 }  // namespace
 
+TerminalView UnknownView(const TextConsole& model) {
+  TerminalView view;
+  view.clear_count = model.clear_count + 1;  // any count but the model's: erase first
+  view.bell_count = model.bell_count;
+  return view;
+}
+
+std::string DumbTerminalText(std::string_view bytes, bool utf8) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte == '\r' || byte == '\n' || byte == '\t' || byte == '\a' ||
+        (byte >= 0x20 && byte <= 0x7E)) {
+      out += c;
+    } else if (byte == 0x0B || byte == 0x0C) {
+      out += "\r\n";
+    } else if (utf8) {
+      AppendUtf8Glyph(out, byte);
+    } else {
+      out += AsciiStandIn(byte);
+    }
+  }
+  return out;
+}
+
 std::string SgrParameters(uint8_t attribute) {
   // The ECMA-48 colour of each PC palette colour 0-7 (black, blue, green, cyan, red, magenta,
   // brown, light grey).

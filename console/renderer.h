@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/text_console.h"
 #include "platform/terminal.h"
@@ -32,6 +33,16 @@ struct TerminalView {
 // UTF-8 when locale_is_utf8() says so (asked only when a cell is drawn), else ASCII stand-ins.
 std::string RenderChanges(const TextConsole& model, TerminalView& view, TerminalSize size,
                           bool (*locale_is_utf8)());
+
+// A view in which RenderChanges draws the whole of model anew, whatever the terminal shows: it
+// erases the screen and draws every cell and the cursor (no bells).
+TerminalView UnknownView(const TextConsole& model);
+
+// The redirected stream's bytes as a terminal that cannot be positioned (TERM=dumb) is sent
+// them: CR, LF, tab and BEL as they are, 0Bh and 0Ch as CR LF, 20h-7Eh as they are, and every
+// other byte as its glyph (UTF-8 when utf8 is set) or ASCII stand-in, so that no byte of a text
+// acts as a terminal command.
+std::string DumbTerminalText(std::string_view bytes, bool utf8);
 
 // The SGR parameters of an attribute: "0" for 07h, "0;5" for 87h, "0;30;47" for 70h.
 std::string SgrParameters(uint8_t attribute);

@@ -140,3 +140,19 @@ TEST_F(RendererTest, ColoursOtherThan07hUseThePalette) {
 }
 
 }  // namespace
+
+TEST_F(RendererTest, AnUnknownViewDrawsTheWholeScreenAnew) {
+  PrintAt("Hi", 3, 5, 0, 23, 0, 0, 0);
+  WriteText("\a");
+  Render();  // the terminal is up to date; then a stop lets the shell write over it
+  TerminalView unknown = UnknownView(Console);
+  EXPECT_EQ(RenderChanges(Console, unknown, kFullSize, &Utf8),
+            "\x1b[?25l\x1b[0m\x1b[2J\x1b[3;5H\x1b[0;5mHi\x1b[0m");
+}
+
+TEST(DumbTerminalTextTest, EveryByteOfATextAsItsGlyphOrStandIn) {
+  const std::string text = "A\x1b[2J\x07\t\r\n\x0b\x0c\x7f\x01\xc4\x10";
+  EXPECT_EQ(DumbTerminalText(text, true),
+            "A\xE2\x86\x90[2J\x07\t\r\n\r\n\r\n\xE2\x8C\x82\xE2\x98\xBA\xE2\x94\x80\xE2\x96\xBA");
+  EXPECT_EQ(DumbTerminalText(text, false), "A?[2J\x07\t\r\n\r\n\r\n?" "?->");
+}

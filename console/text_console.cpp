@@ -1,7 +1,6 @@
 #include "console/text_console.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "failure/error_messages.h"
 #include "failure/program_end.h"
@@ -149,11 +148,14 @@ void WriteIntoOutput(std::string_view text) {
   }
 }
 
-// 41 - L / 2, an exact half rounded to the even neighbour (the default rounding mode). Any value
-// outside 0-81 is as wrong as 0, so it is passed on as 0 for SetCursor to refuse.
+// 41 - L / 2, an exact half rounded to the even neighbour (the default rounding mode). From 81
+// bytes on that is 0 or less, which is as wrong as 0, so it is passed on as 0 for SetCursor to
+// refuse. Worked in integers: the floating-point rounding would cost the program the maths
+// library, loaded at every start for this alone.
 int16_t CentredColumn(size_t length) {
-  const double column = std::nearbyint(41.0 - static_cast<double>(length) / 2.0);
-  return column < 0 ? int16_t{0} : static_cast<int16_t>(column);
+  if (length >= 81) return 0;
+  const auto below = static_cast<int16_t>(41 - (length + 1) / 2);  // 41 - L / 2 rounded down
+  return (length % 2 == 0 || below % 2 == 0) ? below : static_cast<int16_t>(below + 1);
 }
 
 }  // namespace

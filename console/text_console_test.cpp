@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "failure/error_messages.h"
 #include "tests/raised_error.h"
+#include "tests/rule_models.h"
 #include "tests/screen_rows.h"
 
 namespace {
@@ -239,6 +241,8 @@ TEST_P(CentringTest, RoundsHalfToEven) {
   const CentreCase& c = GetParam();
   // The column argument is ignored when centring, even an impossible one.
   const int error = RaisedError([&] { PrintAt(Letters(c.length), 4, 0, 1, 7, 0, 0, 0); });
+  // The model that the console fuzz target checks centring against agrees.
+  EXPECT_EQ(std::max<int64_t>(model::CentredColumn(c.length), 0), c.column);
   if (c.column == 0) {
     EXPECT_EQ(error, kIllegalFunctionCall);
     EXPECT_EQ(NonBlankCells(), 0);
@@ -322,6 +326,8 @@ TEST_P(PrintAtFlagsTest, CountOnlyTheValue1) {
   EXPECT_EQ(Console.cursor_visible, GetParam().cursor_visible);
   ExpectCursor(c.row, c.col + 2);
   EXPECT_EQ(Console.attribute, 0x07);
+  // The model that the console fuzz target checks attributes against agrees.
+  EXPECT_EQ(model::Attribute(c.blink == 1 ? c.fg + 16 : c.fg, c.bg), GetParam().attribute);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -358,23 +364,36 @@ TEST_F(TextConsoleTest, SetCursorRefusesEveryValueOutOfRange) {
 // Redirected standard output: the bytes go out by the column count; the cells stay as they are.
 TEST_F(TextConsoleTest, RedirectedTextFollowsTheColumnCount) {
   Console.output = TextOutput::kStandardOutput;
-  PrintAt(Letters(70), 2, 1, 0, 7, 0, 0, 0);
-  PrintAt("0123456789", 3, 1, 0, 7, 0, 0, 0);    // fits: column 71 + 10 = 81
-  PrintAt("x", 4, 1, 0, 7, 0, 0, 0);             // does not
-  PrintAt("a\nb\rc\td", 5, 1, 0, 7, 0, 0, 0);    // column 10 afterwards
-  PrintAt(Letters(71), 6, 1, 0, 7, 0, 0, 0);     // 10 + 71 = 81: fits
-  PrintAt("\x0b" "1", 7, 1, 0, 7, 0, 0, 0);      // does not fit; then back to column 1
-  PrintAt(Letters(79), 8, 1, 0, 7, 0, 0, 0);     // column 2 + 79 = 81: fits
-  PrintAt("\x0c", 9, 1, 0, 7, 0, 0, 0);         // column 81: does not fit
-  PrintAt(Letters(100), 9, 1, 0, 7, 0, 0, 0);    // column 1: no break however long
-  EXPECT_EQ(Console.pending_output,
-            Letters(70) + "0123456789\r\nxa\r\nb\r\nc\td" + Letters(71) + "\r\n\x0b" "1" +
-                Letters(79) + "\r\n\x0c" + Letters(100));
+  const std::string texts[] = {
+      Letters(70),
+      "0123456789",   // fits: column 71 + 10 = 81
+      "x",            // does not
+      "a\nb\rc\td",   // column 10 afterwards
+      Letters(71),    // 10 + 71 = 81: fits
+      "\x0b" "1",     // does not fit; then back to column 1
+      Letters(79),    // column 2 + 79 = 81: fits
+      "\x0c",         // column 81: does not fit
+      Letters(100),   // column 1: no break however long
+  };
+  for (const std::string& text : texts) PrintAt(text, 9, 1, 0, 7, 0, 0, 0);
+  const std::string expected = Letters(70) + "0123456789\r\nxa\r\nb\r\nc\td" + Letters(71) +
+                               "\r\n\x0b" "1" + Letters(79) + "\r\n\x0c" + Letters(100);
+  EXPECT_EQ(Console.pending_output, expected);
   EXPECT_EQ(NonBlankCells(), 0);
   ExpectCursor(9, 1);  // SetCursor still acts on the console
   ClearScreen();       // and so does ClearScreen, without touching the count
   EXPECT_EQ(Console.output_column, 101);
   EXPECT_EQ(Console.clear_count, 1u);
+
+  // The model that the console fuzz target checks redirected output against agrees.
+  model::Redirected step{"", 1};
+  std::string bytes;
+  for (const std::string& text : texts) {
+    step = model::RedirectedOutput(text, step.column);
+    bytes += step.bytes;
+  }
+  EXPECT_EQ(bytes, expected);
+  EXPECT_EQ(step.column, 101);
 }
 
 TEST_F(TextConsoleTest, TheReportIsTypedBelowTheProgressLine) {

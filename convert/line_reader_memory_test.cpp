@@ -8,7 +8,7 @@
 
 #include "convert/line_reader.h"
 #include "failure/error_messages.h"
-#include "failure/program_end.h"
+#include "tests/raised_error.h"
 
 namespace {
 
@@ -35,14 +35,9 @@ TEST(LineReaderMemoryTest, RunningOutOfMemoryForALineIsOutOfStringSpace) {
     given += n;
     return n;
   }};
-  int raised = 0;
   std::string line;
   refuse_from = 2048;
-  try {
-    ReadTextLine(input, line);
-  } catch (const FatalError& failure) {
-    raised = failure.number;
-  }
+  const int raised = RaisedError([&] { ReadTextLine(input, line); });
   refuse_from = SIZE_MAX;
   EXPECT_EQ(raised, kOutOfStringSpace);
 }

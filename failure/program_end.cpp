@@ -1,5 +1,7 @@
 #include "failure/program_end.h"
 
+#include <cstdlib>
+#include <new>
 #include <string_view>
 
 namespace {
@@ -17,14 +19,44 @@ uint16_t UnitNumber(std::string_view file_name) {
   return static_cast<uint16_t>(hash ^ (hash >> 16));
 }
 
+// Memory held from the start for the way out: an end throws, and the exception itself, the report
+// and the last drawing need memory, which a run that has used it all up would no longer find.
+constexpr size_t kFailureReserve = 32 * 1024;
+void* failure_reserve = nullptr;
+
+void ReleaseFailureMemory() {
+  std::free(failure_reserve);
+  failure_reserve = nullptr;
+}
+
+// Memory that ran out: the reserve is given back, so that the bad_alloc can be thrown, caught
+// and reported.
+void OutOfMemory() {
+  ReleaseFailureMemory();
+  throw std::bad_alloc();
+}
+
 }  // namespace
+
+bool ReserveFailureMemory() {
+  failure_reserve = std::malloc(kFailureReserve);
+  if (failure_reserve == nullptr) return false;
+  // Touched, so that it is memory the system has really given.
+  static_cast<volatile char*>(failure_reserve)[0] = 0;
+  std::set_new_handler(OutOfMemory);
+  return true;
+}
 
 ErrorLocation LocationOf(const char* file, unsigned line) {
   return {UnitNumber(file), static_cast<uint16_t>(line)};
 }
 
 void RaiseError(int number, const char* file, unsigned line) {
+  ReleaseFailureMemory();
   throw FatalError{number, LocationOf(file, line)};
 }
 
-void EndProgram() { throw NormalEnd{}; }
+void EndProgram() {
+  ReleaseFailureMemory();
+  throw NormalEnd{};
+}

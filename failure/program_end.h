@@ -35,6 +35,10 @@ struct NormalEnd {};
 // available to clang 14 with this standard library).
 ErrorLocation LocationOf(const char* file, unsigned line);
 
+// Sets memory aside, at start, for the way out of the run (either end, or memory that runs out);
+// false when there is not even that much. Both ends give it back as they throw.
+bool ReserveFailureMemory();
+
 [[noreturn]] void RaiseError(int number, const char* file = __builtin_FILE(),
                              unsigned line = __builtin_LINE());
 

@@ -7,9 +7,11 @@
 #include <poll.h>
 #include <strings.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/file_errors.h"
@@ -30,6 +32,21 @@ bool WaitForInput(int fd, int milliseconds) {
   }
 }
 
+// Standard input's modes as found, put back at the end, while the program keeps echo off.
+struct QuietInput {
+  bool active = false;
+  termios found;
+  termios running;  // found, with echo off
+};
+QuietInput quiet_input;
+
+bool SetModes(int fd, int when, const termios& modes) {
+  for (;;) {
+    if (tcsetattr(fd, when, &modes) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
 // One read that EINTR does not break off; false at the end of input or on a failure.
 bool ReadByte(int fd, char& byte) {
   for (;;) {
@@ -43,7 +60,46 @@ bool ReadByte(int fd, char& byte) {
 
 bool IsTerminal(int fd) { return isatty(fd) == 1; }
 
-int OpenControllingTerminal() { return open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC); }
+int OpenControllingTerminal() {
+  for (;;) {
+    const int fd = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0 || errno != EINTR) return fd;
+  }
+}
+
+bool TerminalIsDumb() {
+  const char* term = std::getenv("TERM");
+  return term != nullptr && std::string_view(term) == "dumb";
+}
+
+bool SameTerminal(int a, int b) {
+  struct stat first, second;
+  return fstat(a, &first) == 0 && fstat(b, &second) == 0 && S_ISCHR(first.st_mode) &&
+         first.st_rdev == second.st_rdev;
+}
+
+void QuietStandardInput() {
+  if (quiet_input.active || tcgetattr(0, &quiet_input.found) != 0) return;
+  quiet_input.running = quiet_input.found;
+  quiet_input.running.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+  // Registered first: a stop in between puts back what was found, and sets echo off again.
+  SetTerminationModes(0, &quiet_input.found);
+  SetResumeModes(0, &quiet_input.running);
+  quiet_input.active = SetModes(0, TCSANOW, quiet_input.running);
+  if (!quiet_input.active) {
+    SetTerminationModes(0, nullptr);
+    SetResumeModes(0, nullptr);
+  }
+}
+
+void RestoreStandardInput() {
+  if (!quiet_input.active) return;
+  // TCSANOW: keys typed during the run stay queued for whoever reads the terminal next.
+  SetModes(0, TCSANOW, quiet_input.found);
+  SetResumeModes(0, nullptr);
+  SetTerminationModes(0, nullptr);
+  quiet_input.active = false;
+}
 
 void WriteToTerminal(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -99,18 +155,22 @@ bool LocaleIsUtf8() {
 void AwaitKeyPress() {
   termios saved;
   if (tcgetattr(0, &saved) != 0) return;
-  SetTerminationModes(0, &saved);
+  // Without echo off for the run, the prompt's own modes are what a stop or an end puts back.
+  if (!quiet_input.active) SetTerminationModes(0, &saved);
   // Keys typed during the pause are not echoed onto the screen; they are discarded after it.
   termios quiet = saved;
-  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-  tcsetattr(0, TCSANOW, &quiet);
+  quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+  SetResumeModes(0, &quiet);
+  SetModes(0, TCSANOW, quiet);
   poll(nullptr, 0, kPromptPauseMilliseconds);
   termios raw = quiet;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG);
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
+  // A continue after a stop sets these again, and the read goes on waiting.
+  SetResumeModes(0, &raw);
   // TCSAFLUSH discards every key typed before the prompt was ready for one.
-  if (tcsetattr(0, TCSAFLUSH, &raw) == 0) {
+  if (SetModes(0, TCSAFLUSH, raw)) {
     char key;
     if (ReadByte(0, key) && key == '\x1b') {
       while (WaitForInput(0, kKeySequenceMilliseconds) && ReadByte(0, key)) {
@@ -118,6 +178,7 @@ void AwaitKeyPress() {
     }
     tcflush(0, TCIFLUSH);
   }
-  tcsetattr(0, TCSANOW, &saved);
-  SetTerminationModes(0, nullptr);
+  SetModes(0, TCSANOW, saved);
+  SetResumeModes(0, quiet_input.active ? &quiet_input.running : nullptr);
+  if (!quiet_input.active) SetTerminationModes(0, nullptr);
 }

@@ -8,6 +8,19 @@ bool IsTerminal(int fd);
 // The controlling terminal opened for writing, or -1 when there is none.
 int OpenControllingTerminal();
 
+// Whether the terminal cannot be positioned: TERM is "dumb" (an editor's shell buffer, a log
+// viewer), so that no escape sequence may reach it.
+bool TerminalIsDumb();
+
+// Whether the descriptors a and b are one terminal.
+bool SameTerminal(int a, int b);
+
+// Echo off on standard input, a terminal, canonical mode kept: keys typed while the screen is
+// drawn stay queued instead of landing on it. The modes found are what a termination or a stop
+// puts back, and a continue turns echo off again. RestoreStandardInput puts them back for good.
+void QuietStandardInput();
+void RestoreStandardInput();
+
 // Writes every byte to a terminal; a failure loses the bytes without a report.
 void WriteToTerminal(int fd, std::string_view bytes);
 

@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
-# Measures recflip side by side with its baselines and prints one table.
+# Measures recflip side by side with its baselines and prints one table for each of its two
+# builds, then a row for each build.
 #
-#   tools/bench.sh                    full run (three to five minutes)
+#   tools/bench.sh                    full run (seven to nine minutes)
+#   BENCH_BUILDS=standalone tools/bench.sh   one build only: default or standalone
 #   ROUNDS=5 RUNS=10 tools/bench.sh   quicker, noisier
-#   RECFLIP=other/recflip tools/bench.sh, BENCH_CPU=3 or none: another build, another processor
+#   RECFLIP=other/recflip tools/bench.sh, BENCH_CPU=3 or none: another program (with the floors
+#   of the one build named), another processor
 #
-# Builds the release preset, writes its own data (1, 10, 100 and 661 records) into a scratch
-# directory on tmpfs, and measures with public tools only: hyperfine (times), /usr/bin/time -v
-# (peak memory), strace -f -c (system calls), script (what reaches a terminal) and Google
-# Benchmark (in-process costs). Times are medians: each round is one hyperfine call over every
+# The two builds are the presets default (the C library shared) and standalone (static-pie); the
+# floors of each are built in its tree and linked as its program is, so that each build is held
+# to its targets against floors that start as it does. For each, the script writes its own data
+# (1, 10, 100 and 661 records) into a scratch directory on tmpfs, and measures with public tools
+# only: hyperfine (times), /usr/bin/time -v (peak memory), strace -f -c (system calls), script
+# (what reaches a terminal), callgrind (instructions) and Google Benchmark (in-process costs). Times are medians: each round is one hyperfine call over every
 # command of a group, and each figure is the median over the rounds of the round's medians;
 # a ratio is the median over the rounds of the ratio within a round, so that drift of this
 # shared machine between rounds cancels out.
@@ -18,12 +23,31 @@ root=$PWD
 rounds=${ROUNDS:-11}
 runs=${RUNS:-20}
 
+# Each build is measured by a run of this script of its own; the rows come last.
+builds=${BENCH_BUILDS:-default standalone}
+if [ "$builds" != default ] && [ "$builds" != standalone ]; then
+  rows=$(mktemp)
+  trap 'rm -f "$rows"' EXIT
+  for one in $builds; do
+    BENCH_BUILDS=$one BENCH_ROW="$rows" bash "$root/tools/bench.sh"
+    echo
+  done
+  echo "The builds (each against its own floors)"
+  echo "(size stripped; a whole 1-record run; 661-record runs against the floors; the instructions"
+  echo "of an error run against those of a 1-record run; the targets met)"
+  printf '%-40s %4s %8s %8s %8s %8s %8s\n' build KiB "1 rec ms" "-C:1 x" "-C:2 x" "error x" targets
+  cat "$rows"
+  ! grep -q FAIL "$rows"
+  exit
+fi
+
 # --- tools --------------------------------------------------------------------------------
 need=()
 command -v hyperfine >/dev/null || need+=(hyperfine)
 command -v strace >/dev/null || need+=(strace)
 [ -x /usr/bin/time ] || need+=(time)
 command -v script >/dev/null || need+=(bsdutils)
+command -v valgrind >/dev/null || need+=(valgrind)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
 if [ ${#need[@]} -gt 0 ]; then
   if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
@@ -37,10 +61,14 @@ if [ ${#need[@]} -gt 0 ]; then
 fi
 
 # --- build --------------------------------------------------------------------------------
-cmake --preset default -DRECFLIP_BENCH=ON >/dev/null
-cmake --build --preset default --target recflip bench_start_exit bench_io_floor_list_to_ascii \
+cmake --preset "$builds" -DRECFLIP_BENCH=ON >/dev/null
+cmake --build --preset "$builds" --target recflip bench_start_exit bench_io_floor_list_to_ascii \
   bench_io_floor_ascii_to_list make_bench_data run_each $([ -f bench/recflip_bench.cpp ] && echo recflip_bench) >/dev/null
-build=$root/build/default
+build=$root/build/$builds
+case $builds in
+  default) linkage="default build: PIE, the C library shared" ;;
+  standalone) linkage="standalone build: static-pie" ;;
+esac
 recflip=${RECFLIP:-$build/recflip}  # RECFLIP=other/build/recflip measures another build
 
 # Everything runs from one scratch directory with short upper-case names, so that no name needs
@@ -48,6 +76,8 @@ recflip=${RECFLIP:-$build/recflip}  # RECFLIP=other/build/recflip measures anoth
 work=$(mktemp -d "${BENCH_DIR:-/dev/shm}/recflip-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cp "$recflip" "$work/recflip"
+strip -o "$work/recflip.stripped" "$recflip"  # the size as installed
+size_kib=$(( $(stat -c %s "$work/recflip.stripped") / 1024 ))
 cp "$build/bench/bench_start_exit" "$build/bench/bench_io_floor_list_to_ascii" \
   "$build/bench/bench_io_floor_ascii_to_list" "$build/bench/run_each" "$work/"
 cp /usr/bin/cp "$work/cp"
@@ -57,6 +87,7 @@ for n in 1 10 100 661; do
   "$build/bench/make_bench_data" text "$n" "TEXT$n.ASC"
 done
 "$build/bench/make_bench_data" line 32766 LONG.ASC
+: >EMPTY.LST
 # A 4,000-byte name: directories of 195 capitals, then the file. Both names of the run are this
 # long, so its progress line (about 8,000 bytes) also scrolls the screen many times over.
 deep=""
@@ -115,6 +146,7 @@ for n in 1 10 100 661; do
   add "c2@$n" "recflip -C:2" "BASE$n.LST" "./recflip -C:2 -D:WORK.LST -A:TEXT$n.ASC"
 done
 add line "recflip -C:2, one line of 32,766 characters" BASE1.LST "./recflip -C:2 -D:WORK.LST -A:LONG.ASC"
+add error "recflip -C:1, error 9 (an empty list)" EMPTY.LST "./recflip -C:1 -D:WORK.LST -A:WORK.ASC"
 add name "recflip -C:1, both names 4,000 bytes" BASE1.LST "./recflip -C:1 -D:$longlist -A:$longascii"
 for size in 1000 4000; do
   many=many$size
@@ -146,13 +178,18 @@ done
 for name in start cp floor1@661 floor2@661 line name many1000 many4000 lower6 relative6; do check "$name"; done
 cmp -s "${lower}work.asc" TEXT661.ASC || { echo "bench.sh: the lower-case path's output differs" >&2; exit 1; }
 check first; cmp -s big/L00001.ASC TEXT10.ASC || { echo "bench.sh: a first conversion in big/ differs" >&2; exit 1; }
+eval "${prepare[error]}"
+status=0; detached ${command[error]} >error.out || status=$?
+[ "$status" = 255 ] && grep -q '^Subscript out of range in module RECFLIP ' error.out ||
+  { echo "bench.sh: the error run did not end with error 9 (status $status)" >&2; exit 1; }
 
 # --- times ------------------------------------------------------------------------------------
 # time_group GROUP NAME...: ROUNDS hyperfine calls, one CSV each, as GROUP.ROUND.csv. Every
 # other round runs the commands in reverse order, so that none always runs first or last.
 time_group() {
-  local group=$1 r i args names
+  local group=$1 r i args names ignore=()
   shift
+  [ "$group" = error ] && ignore=(-i)  # its status 255 is checked above
   names=("$@")
   for r in $(seq "$rounds"); do
     args=()
@@ -161,7 +198,7 @@ time_group() {
       [ $((r % 2)) = 0 ] && name=${names[${#names[@]} - 1 - i]}
       args+=(--prepare "${prepare[$name]}" -n "$name" "${command[$name]}")
     done
-    timed hyperfine -N --style none --warmup "${warmup:-5}" --runs "$runs" --export-csv "$group.$r.csv" "${args[@]}" \
+    timed hyperfine -N "${ignore[@]}" --style none --warmup 5 --runs "$runs" --export-csv "$group.$r.csv" "${args[@]}" \
       >/dev/null 2>&1 || { echo "bench.sh: hyperfine failed in group $group" >&2; exit 1; }
   done
 }
@@ -169,6 +206,7 @@ time_group main start cp floor1@661 c1@661 floor2@661 c2@661
 time_group growth floor1@1 c1@1 floor2@1 c2@1 floor1@10 c1@10 floor2@10 c2@10 \
   floor1@100 c1@100 floor2@100 c2@100
 time_group quadratic c1@1 c2@1 line name many1000 many4000
+time_group error c1@1 error
 time_group names relative6 lower6
 # The batches: 2,000 first conversions in big/, one process each, and the floor's 2,000 runs,
 # by turns (run_each), so that both meet the same load from one millisecond to the next. The
@@ -187,6 +225,7 @@ awk -F, '
   function partner(n) {
     if (n ~ /^c[12]@/) return "floor" substr(n, 2)
     if (n == "line") return "c2@1"
+    if (n == "error") return "c1@1"
     if (n == "name" || n ~ /^many/) return "c1@1"
     if (n == "lower6") return "relative6"
     return ""
@@ -207,7 +246,7 @@ awk -F, '
     end_round()
     for (i = 1; i <= count; i++) { n = order[i]; print n, median(times[n]), (n in ratios) ? median(ratios[n]) : "-" }
   }
-' main.*.csv growth.*.csv quadratic.*.csv names.*.csv >medians.txt
+' main.*.csv growth.*.csv quadratic.*.csv error.*.csv names.*.csv >medians.txt
 # batch.txt: the medians over the rounds of ms a file of each, and of their ratio.
 read -r batch_ms batchfloor_ms batch_ratio < <(awk '
   function median(a, k,   i, j, t) {
@@ -251,6 +290,19 @@ on_terminal() {
   echo "$writes $(wc -c <tty.out)"
 }
 
+# --- instructions ---------------------------------------------------------------------------
+# instructions NAME: the instructions that callgrind counts for one run, start and exit included.
+instructions() {
+  eval "${prepare[$1]}"
+  # The error run's status 255 is checked above.
+  detached valgrind --tool=callgrind --callgrind-out-file=/dev/null ${command[$1]} </dev/null \
+    >/dev/null 2>callgrind.txt || true
+  sed -n 's/^==[0-9]*== Collected : *//p' callgrind.txt
+}
+declare -A instr
+for name in start c1@1 error c1@661; do instr[$name]=$(instructions "$name"); done
+error_instr=$(awk -v e="${instr[error]}" -v o="${instr[c1@1]}" 'BEGIN { printf "%.2f", e / o }')
+
 # --- in-process costs -----------------------------------------------------------------------
 [ -x "$build/bench/recflip_bench" ] && "$build/bench/recflip_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_min_time=0.1 --benchmark_format=csv 2>/dev/null | grep '_median"' >inprocess.csv || true
@@ -261,7 +313,8 @@ ms() { awk -v n="$1" '$1 == n { printf "%.3f", $2 * 1000 }' medians.txt; }
 ratio() { awk -v n="$1" '$1 == n { if ($3 == "-") print "-"; else printf "%.2f", $3 }' medians.txt; }
 rss_cp=$(peak_rss cp)
 
-echo "RECFLIP benchmark: $(date -u +%Y-%m-%d\ %H:%M) UTC, $(nproc) cores (timed on: $cpu), $rounds rounds of $runs runs"
+echo "RECFLIP benchmark, $linkage ($size_kib KiB stripped), floors linked alike"
+echo "$(date -u +%Y-%m-%d\ %H:%M) UTC, $(nproc) cores (timed on: $cpu), $rounds rounds of $runs runs"
 echo
 echo "Whole runs, 661 records, standard output to /dev/null"
 printf '%-32s %10s %8s %10s %8s %9s\n' command "median ms" "x floor" "peak KiB" "x cp" syscalls
@@ -322,6 +375,16 @@ for name in c1@661 c2@661 name; do
 done
 
 echo
+echo "Instructions per run (callgrind), and times of an error run"
+printf '%-48s %12s %10s %16s\n' run instructions "median ms" "x 1-record run"
+for name in start c1@1 error c1@661; do
+  case $name in c1@*) suffix=", ${name#*@} record(s)" ;; *) suffix="" ;; esac
+  printf '%-48s %12s %10s %16s\n' "${label[$name]}$suffix" "${instr[$name]}" "$(ms "$name")" \
+    "$(awk -v a="${instr[$name]}" -v b="${instr[c1@1]}" 'BEGIN { printf "%.2f", a / b }')"
+done
+echo "An error run's time against a 1-record run's: $(ratio error) x"
+
+echo
 echo "In-process costs (Google Benchmark, median of 5 repetitions)"
 printf '%-48s %12s %14s\n' case "ns per item" "items"
 awk -F, '{ gsub(/"/, "", $1); sub(/_median$/, "", $1); items = ($10 != "") ? $10 : "";
@@ -331,7 +394,11 @@ awk -F, '{ gsub(/"/, "", $1); sub(/_median$/, "", $1); items = ($10 != "") ? $10
 
 echo
 echo "Targets"
-verdict() { if awk "BEGIN { exit !($2) }"; then echo "  pass  $1"; else echo "  FAIL  $1"; fi; }
+targets=0 passed=0
+verdict() {
+  targets=$((targets + 1))
+  if awk "BEGIN { exit !($2) }"; then echo "  pass  $1"; passed=$((passed + 1)); else echo "  FAIL  $1"; fi
+}
 verdict "-C:1 at most 1.15 x its I/O floor ($(ratio c1@661))" "$(ratio c1@661) <= 1.15"
 verdict "-C:2 at most 1.15 x its I/O floor ($(ratio c2@661))" "$(ratio c2@661) <= 1.15"
 verdict "-C:1 peak RSS at most cp's (${rss[c1@661]} <= $rss_cp KiB)" "${rss[c1@661]} <= $rss_cp"
@@ -357,3 +424,10 @@ verdict "a lower-case absolute path of 6 components: at most 1.05 x the relative
   "$(ratio lower6) <= 1.05"
 verdict "names' cost linear in their length: 4 times the name, at most 6 times the extra ($growth)" \
   "$growth <= 6"
+verdict "an error run at most 1.5 x the instructions of a 1-record run ($error_instr)" "$error_instr <= 1.5"
+
+if [ -n "${BENCH_ROW:-}" ]; then
+  printf '%-40s %4s %8s %8s %8s %8s %8s\n' "$linkage" "$size_kib" \
+    "$(ms c1@1)" "$(ratio c1@661)" "$(ratio c2@661)" "$error_instr" \
+    "$passed/$targets$([ "$passed" = "$targets" ] || echo ' FAIL')" >>"$BENCH_ROW"
+fi

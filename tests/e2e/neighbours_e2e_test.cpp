@@ -70,6 +70,51 @@ INSTANTIATE_TEST_SUITE_P(
                                   Records(31, 35), Records(31, 35) + Records(1, 30)}),
     [](const testing::TestParamInfo<SizeLimitCase>& info) { return info.param.name; });
 
+// --- an address-space limit ----------------------------------------------------------------
+
+// Under an address-space limit (ulimit -v) the program runs, or ends with a message: the
+// system's loader's, its own start-up message, or a fatal report of memory; never by a signal.
+// 3,900 KB, as the manual page says, is enough for the largest conversions.
+TEST(MemoryLimitTest, EndsWithAMessageOrCompletes) {
+  const std::string binary = ReadFileBytes(RecflipBinary());
+  if (binary.find("__asan_init") != std::string::npos) {
+    GTEST_SKIP() << "a sanitizer build cannot run under an address-space limit";
+  }
+  if (binary.find(std::string_view(".interp\0", 8)) == std::string::npos) {
+    GTEST_SKIP() << "a program with the C library linked in dies in the library's own start-up "
+                    "under a tight limit, before it runs";
+  }
+  const std::string directory = ScratchDirectory();
+  WriteFileBytes(directory + "/MAX.ASC", NumberedText(1, 661));
+  WriteFileBytes(directory + "/MAX.LST", Records(1, 661));
+  struct Run {
+    std::vector<std::string> args;
+    std::string target, whole;
+  };
+  const std::vector<Run> runs = {{{"-C:2", "-D:NEW.LST", "-A:MAX.ASC"}, "NEW.LST", Records(1, 661)},
+                                 {{"-C:1", "-D:MAX.LST", "-A:NEW.ASC"}, "NEW.ASC", NumberedText(1, 661)}};
+  for (const auto& [args, target, whole] : runs) {
+    for (rlim_t kilobytes = 2048; kilobytes <= 4096; kilobytes += 8) {
+      unlink((directory + "/" + target).c_str());
+      const RunResult run = RunRecflip(args, {.directory = directory, .prepare = [kilobytes] {
+                                                const rlimit limit{kilobytes * 1024, kilobytes * 1024};
+                                                return setrlimit(RLIMIT_AS, &limit) == 0;
+                                              }});
+      const std::string report = FatalMessage(run.output);
+      const bool loader = run.exit_status == 127 && run.output.empty() && !run.errors.empty();
+      const bool start_up = run.exit_status == 255 && run.output == "Not enough memory to run RECFLIP\r\n";
+      const bool memory = run.exit_status == 255 && (report == "Out of memory" || report == "Out of string space");
+      EXPECT_TRUE(run.exit_status == 0 || loader || start_up || memory)
+          << args[0] << " under " << kilobytes << " KB: status " << run.exit_status << ", signal "
+          << run.signal << ", output " << run.output << ", errors " << run.errors;
+      if (kilobytes >= 3900) {
+        EXPECT_EQ(run.exit_status, 0) << args[0] << " does not run in " << kilobytes << " KB";
+        EXPECT_TRUE(ReadFileBytes(directory + "/" + target) == whole) << target;
+      }
+    }
+  }
+}
+
 // --- nohup -----------------------------------------------------------------------------------
 
 class IgnoredAtStartTest : public testing::TestWithParam<int> {};

@@ -17,18 +17,28 @@ namespace {
 constexpr auto kPollInterval = std::chrono::milliseconds(10);
 constexpr std::chrono::milliseconds kPatience = std::chrono::seconds(10);
 
-// The wrapper's arguments: directory, input, output, text before, gate, size ("rows columns"),
-// then the program's argv.
-constexpr const char* kWrapper = R"sh(dir=$1 in=$2 out=$3 before=$4 gate=$5 size=$6; shift 6
+// The wrapper's arguments: directory, input, output ("-": closed), text before, gate, size
+// ("rows columns"), job control's resume channel (empty: none), then the program's argv. With job
+// control the program runs as a job of its own; when it stops, the title says so, and it is
+// brought back to the foreground (fg) once the channel is signalled.
+constexpr const char* kWrapper = R"sh(dir=$1 in=$2 out=$3 before=$4 gate=$5 size=$6 jobs=$7
+shift 7
 cd "$dir" || exit 126
 i=0
 while [ "$(stty size)" != "$size" ] && [ $i -lt 500 ]; do sleep 0.01; i=$((i+1)); done
 printf '%s' "$before"
 if [ -n "$gate" ]; then tmux wait-for "$gate"; fi
 if [ -n "$in" ]; then exec 3<"$in"; else exec 3<&0; fi
-if [ -n "$out" ]; then exec 4>"$out"; else exec 4>&1; fi
-"$@" <&3 >&4 3<&- 4>&-
+if [ "$out" = - ]; then exec 4>&-; elif [ -n "$out" ]; then exec 4>"$out"; else exec 4>&1; fi
+if [ -n "$jobs" ]; then set -m; fi
+if [ "$out" = - ]; then "$@" <&3 >&- 3<&-; else "$@" <&3 >&4 3<&- 4>&-; fi
 rc=$?
+while [ -n "$jobs" ] && [ $rc -ge 148 ] && [ $rc -le 150 ]; do
+  printf '\033]2;STOPPED:%d\033\\' "$rc"
+  tmux wait-for "$jobs"
+  fg >/dev/null
+  rc=$?
+done
 printf '\033]2;EXIT:%d\033\\' "$rc"
 exec sleep 3600)sh";
 
@@ -84,11 +94,13 @@ std::string Chomp(std::string text) {
 TmuxTerminal::TmuxTerminal(const TerminalRun& run) : server_(UniqueServerName()) {
   unsetenv("TMUX");  // never the user's server
   const std::string rows = std::to_string(run.rows), columns = std::to_string(run.columns);
+  // Job control needs a shell that has it in scripts too.
   std::vector<std::string> command = {"new-session", "-d", "-x", columns, "-y", rows, "-s", "t",
-                                      "-e", "LANG=" + run.lang, "/bin/sh", "-c", kWrapper, "sh",
-                                      run.directory, run.input, run.output, run.before,
+                                      "-e", "LANG=" + run.lang,
+                                      run.job_control ? "/bin/bash" : "/bin/sh", "-c", kWrapper,
+                                      "sh", run.directory, run.input, run.output, run.before,
                                       run.gated ? "go" : "", rows + " " + columns,
-                                      RecflipBinary()};
+                                      run.job_control ? "resume" : "", RecflipBinary()};
   command.insert(command.end(), run.args.begin(), run.args.end());
   command.insert(command.end(), {";", "set", "-g", "window-size", "manual", ";", "set", "-g",
                                  "status", "off"});
@@ -149,16 +161,32 @@ TerminalCursor TmuxTerminal::Cursor() {
   return {y + 1, x + 1, flag == 1};
 }
 
-std::string TmuxTerminal::TerminalModes() {
-  const std::string tty = Chomp(Tmux({"display", "-p", "-t", "t", "#{pane_tty}"}));
-  return RunCommand({"stty", "-F", tty, "-a"});
+std::string TmuxTerminal::PaneTty() {
+  return Chomp(Tmux({"display", "-p", "-t", "t", "#{pane_tty}"}));
 }
+
+std::string TmuxTerminal::TerminalModes() { return RunCommand({"stty", "-F", PaneTty(), "-a"}); }
 
 bool TmuxTerminal::AwaitKeyPrompt() {
   return PollUntil([&] { return TerminalModes().find("-icanon") != std::string::npos; });
 }
 
 void TmuxTerminal::Start() { Tmux({"wait-for", "-S", "go"}); }
+
+void TmuxTerminal::RecordTitles(const std::string& file) {
+  Tmux({"set-hook", "-g", "pane-title-changed",
+        "run-shell \"echo #{q:pane_title} >> '" + file + "'\""});
+}
+
+bool TmuxTerminal::AwaitStopped() {
+  return PollUntil([&] {
+    return Chomp(Tmux({"display", "-p", "-t", "t", "#{pane_title}"})).starts_with("STOPPED:");
+  });
+}
+
+void TmuxTerminal::Resume() {
+  Tmux({"wait-for", "-S", "resume"});
+}
 
 int TmuxTerminal::ProgramId() {
   const std::string shell = Chomp(Tmux({"display", "-p", "-t", "t", "#{pane_pid}"}));

@@ -16,10 +16,13 @@ struct TerminalRun {
   std::vector<std::string> args = {};
   std::string directory = ".";
   std::string input = "";   // a file for standard input; empty: the terminal
-  std::string output = "";  // a file for standard output; empty: the terminal
+  std::string output = "";  // a file for standard output; empty: the terminal; "-": closed
   std::string before = "";  // printed on the terminal before the program starts
   std::string lang = "C.UTF-8";
   bool gated = false;  // the program starts only at Start(), so keys can be typed ahead
+  // The program runs as a job of a shell with job control, so that a stop stops it (in a group
+  // of its own, which is not orphaned) and Resume() brings it back with fg.
+  bool job_control = false;
   int rows = 25;
   int columns = 80;
 };
@@ -47,10 +50,18 @@ class TmuxTerminal {
   TerminalCursor Cursor();
   // Polls (bounded) until the program has put the terminal in non-canonical mode.
   bool AwaitKeyPrompt();
-  // The pane terminal's modes, as stty -a gives them.
+  // The pane terminal's modes, as stty -a gives them, and its path.
   std::string TerminalModes();
+  std::string PaneTty();
   void SendKeys(const std::vector<std::string>& keys);
   void Start();
+  // Appends every title the pane is given from now on to file, one a line (a title set and
+  // replaced at once is recorded all the same).
+  void RecordTitles(const std::string& file);
+  // With job_control: polls (bounded) until the program has stopped; then brings it back to the
+  // foreground, as fg does (SIGCONT).
+  bool AwaitStopped();
+  void Resume();
   // The process id of the running program (the wrapper's child).
   int ProgramId();
 

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# The manual page lints clean, renders with man in an ASCII and a UTF-8 locale, fits 80
-# columns, names the program's version, and lists every error number with its message as the
-# program's own error table has it.
+# The manual page lints clean (groff, and mandoc where it is installed), renders with man in an
+# ASCII and a UTF-8 locale, fits 80 columns, names the program's version, and lists every error
+# number with its message as the program's own error table has it.
 # Usage: man_page_test.sh PAGE ERROR_MESSAGES_H ERROR_MESSAGES_CPP VERSION
 source "$(dirname "$0")/lib.sh"
 page=$1 numbers_header=$2 messages_source=$3 version=$4
 
 groff -man -ww -z "$page" >"$scratch/groff.out" 2>&1 || fail "groff ended with status $?"
 [ ! -s "$scratch/groff.out" ] || fail "groff -man -ww -z reported: $(cat "$scratch/groff.out")"
+if command -v mandoc >/dev/null; then
+  mandoc -T lint "$page" >"$scratch/mandoc.out" 2>&1 || fail "mandoc -T lint reported:"$'\n'"$(cat "$scratch/mandoc.out")"
+fi
 
 grep -q "^\.TH RECFLIP 1 .*\"RECFLIP $version\"" "$page" || fail "the .TH line does not name RECFLIP $version"
 
@@ -17,7 +20,8 @@ for locale in C C.UTF-8; do
     fail "man -l ended with status $? in locale $locale"
   [ ! -s "$scratch/man.err" ] || fail "man -l in locale $locale reported: $(cat "$scratch/man.err")"
   for heading in NAME SYNOPSIS DESCRIPTION OPTIONS "FILE FORMATS" "WHERE -C:2 PUTS ITS RECORDS" \
-                 SCREENS "EXIT STATUS" DIAGNOSTICS "FILE NAMES" LIMITS EXAMPLES; do
+                 SCREENS "EXIT STATUS" ENVIRONMENT FILES DIAGNOSTICS "FILE NAMES" LIMITS \
+                 "USING RECFLIP IN SCRIPTS" EXAMPLES BUGS AUTHORS COPYRIGHT "SEE ALSO"; do
     grep -qx -- "$heading" "$rendered" || fail "no section $heading in locale $locale"
   done
   wide=$(LC_ALL=$locale grep -E '^.{81}' "$rendered") || true
