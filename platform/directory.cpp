@@ -31,7 +31,9 @@ int ReadNames(int fd, PackedNames& names) {
   // One allocation where the directory's size tells enough: a packed name takes less room than
   // its entry, on the file systems where that size counts the entries.
   struct stat info;
-  if (fstat(fd, &info) == 0 && info.st_size > 0) names.reserve(static_cast<size_t>(info.st_size));
+  const int unsized = StatRetrying(fd, "", AT_EMPTY_PATH, info);
+  if (unsized != 0) return unsized;
+  if (info.st_size > 0) names.reserve(static_cast<size_t>(info.st_size));
   alignas(dirent64) char buffer[64 * 1024];
   for (;;) {
     const ssize_t size = getdents64(fd, buffer, sizeof buffer);

@@ -81,22 +81,25 @@ FoundName Failure(int err) {
 
 // A name whose every component is there as it stands: each is found by the first step, and one
 // lookup of the whole name tells so. A name of deep directories then costs one call, not two a
-// directory.
-bool ThereAsItStands(std::string_view name) {
-  return name.find('/') != std::string_view::npos &&
-         LookAt(kCurrentDirectory, std::string(name), false).error == 0;
+// directory. The errno of that lookup: 0 when it is there, ENOENT when it needs the walk.
+int LookAtAsItStands(std::string_view name) {
+  if (name.find('/') == std::string_view::npos) return ENOENT;
+  const int err = LookAt(kCurrentDirectory, std::string(name), false).error;
+  return err == ENOTDIR ? ENOENT : err;
 }
 
 // name.typed has the size of name.name.
 FoundName Walk(FileName name) {
   FoundName found;
-  if (ThereAsItStands(name.name)) {
+  const int as_it_stands = LookAtAsItStands(name.name);
+  if (as_it_stands == 0) {
     found.directories_found = true;
     found.path = name.name;
     found.last = found.path.rfind('/') + 1;
     found.last_found = true;
     return found;
   }
+  if (as_it_stands != ENOENT) return Failure(as_it_stands);
   DirectoryHandle directory;
   size_t start = 0;
   if (name.name.starts_with('/')) {
