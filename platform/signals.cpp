@@ -22,8 +22,10 @@ struct termios running_modes;  // set again when the program continues
 volatile sig_atomic_t running_fd = -1;
 
 // The whole screen, drawn anew on continuing. Two buffers: the program fills the one that a
-// handler cannot be reading, then makes it the current one.
-std::string redraw[2];
+// handler cannot be reading, then makes it the current one. Made at the first draw (nothing is
+// allocated before the program runs) and never destroyed, so that a signal during the exit
+// finds them still there.
+std::string* redraw = nullptr;
 volatile sig_atomic_t redraw_current = -1;
 volatile sig_atomic_t writing = 0;       // the program is writing to the terminal itself
 volatile sig_atomic_t redraw_owed = 0;   // a continue came while it was
@@ -168,6 +170,7 @@ void SetResumeModes(int fd, const struct termios* modes) {
 
 void BeginTerminalWrite(std::string_view whole_screen) {
   writing = 1;
+  if (redraw == nullptr) redraw = new std::string[2];
   const int next = redraw_current == 0 ? 1 : 0;
   redraw[next].assign(whole_screen);
   redraw_current = next;

@@ -13,7 +13,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -224,8 +226,9 @@ TEST(ClosedDescriptorTest, NoByteOfTheStreamReachesTheTerminal) {
   }
 }
 
-// What a pseudo-terminal whose TERM is dumb receives, run by script(1).
-std::string ThroughDumbTerminal(const std::vector<std::string>& args, const std::string& lang) {
+// What a pseudo-terminal whose TERM is dumb receives, run by script(1); nullopt without script.
+std::optional<std::string> ThroughDumbTerminal(const std::vector<std::string>& args, const std::string& lang) {
+  if (std::system("command -v script >/dev/null 2>&1") != 0) return std::nullopt;
   std::string command = "stty rows 25 cols 80 -opost; exec \"$RECFLIP\"";
   for (size_t i = 0; i < args.size(); ++i) command += " \"$ARG" + std::to_string(i) + "\"";
   std::vector<std::string> environment = {"TERM=dumb", "LANG=" + lang, "LC_ALL=",
@@ -272,8 +275,10 @@ class DumbTerminalTest : public testing::TestWithParam<DumbCase> {};
 // No escape sequence and no raw control byte reaches it: the screens come as the redirected
 // stream, every byte of a name as its glyph or stand-in.
 TEST_P(DumbTerminalTest, ReceivesNoEscapeByte) {
-  const std::string bytes =
+  const std::optional<std::string> typescript =
       ThroughDumbTerminal({"-C:1", "-D:A\x1b[41mX\x7f\x01.LST", "-A:B"}, GetParam().lang);
+  if (!typescript) GTEST_SKIP() << "script(1) is not installed";
+  const std::string& bytes = *typescript;
   EXPECT_EQ(bytes.find('\x1b'), std::string::npos) << bytes;
   EXPECT_EQ(bytes.find('\x01'), std::string::npos) << bytes;
   EXPECT_EQ(bytes.find('\x7f'), std::string::npos) << bytes;
