@@ -28,13 +28,18 @@ int StatRetrying(int directory, const std::string& name, int flags, struct stat&
 
 // Appends the names of the entries of the open directory fd to names.
 int ReadNames(int fd, PackedNames& names) {
+  // One allocation where the directory's size tells enough: a packed name takes less room than
+  // its entry, on the file systems where that size counts the entries.
+  struct stat info;
+  const int unsized = StatRetrying(fd, "", AT_EMPTY_PATH, info);
+  if (unsized != 0) return unsized;
+  if (info.st_size > 0) names.reserve(static_cast<size_t>(info.st_size));
   alignas(dirent64) char buffer[64 * 1024];
   for (;;) {
     const ssize_t size = getdents64(fd, buffer, sizeof buffer);
     if (size < 0 && errno == EINTR) continue;
     if (size < 0) return errno;
     if (size == 0) return 0;
-    names.reserve(names.size() + static_cast<size_t>(size));  // each entry takes more room here
     for (ssize_t at = 0; at < size;) {
       const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
       at += entry->d_reclen;

@@ -19,11 +19,13 @@ bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 
 Listing ListingAt(int directory, const std::string& path) {
   DirectoryId id;
-  if (const int err = IdentifyDirectory(directory, path, id); err != 0) return {err, nullptr};
+  const int unknown = IdentifyDirectory(directory, path, id);
+  if (unknown != 0) return {unknown, nullptr};
   auto known = Listings.find(id);
   if (known == Listings.end()) {
     PackedNames names;
-    if (const int err = ReadDirectory(directory, path, names); err != 0) return {err, nullptr};
+    const int unread = ReadDirectory(directory, path, names);
+    if (unread != 0) return {unread, nullptr};
     known = Listings.emplace(id, std::move(names)).first;
   }
   return {0, &known->second};
@@ -77,15 +79,32 @@ FoundName Failure(int err) {
   return found;
 }
 
+// A name whose every component is there as it stands: each is found by the first step, and one
+// lookup of the whole name tells so. A name of deep directories then costs one call, not two a
+// directory. The errno of that lookup: 0 when it is there, ENOENT when it needs the walk.
+int LookAtAsItStands(std::string_view name) {
+  if (name.find('/') == std::string_view::npos) return ENOENT;
+  const int err = LookAt(kCurrentDirectory, std::string(name), false).error;
+  return err == ENOTDIR ? ENOENT : err;
+}
+
 // name.typed has the size of name.name.
 FoundName Walk(FileName name) {
   FoundName found;
+  const int as_it_stands = LookAtAsItStands(name.name);
+  if (as_it_stands == 0) {
+    found.directories_found = true;
+    found.path = name.name;
+    found.last = found.path.rfind('/') + 1;
+    found.last_found = true;
+    return found;
+  }
+  if (as_it_stands != ENOENT) return Failure(as_it_stands);
   DirectoryHandle directory;
   size_t start = 0;
   if (name.name.starts_with('/')) {
-    if (const int err = OpenDirectoryAt(kCurrentDirectory, "/", directory); err != 0) {
-      return Failure(err);
-    }
+    const int err = OpenDirectoryAt(kCurrentDirectory, "/", directory);
+    if (err != 0) return Failure(err);
     found.path += '/';
     start = 1;
   }
@@ -107,9 +126,8 @@ FoundName Walk(FileName name) {
     found.path += *entry.name;
     found.path += '/';
     if (*entry.name != "" && *entry.name != ".") {
-      if (const int err = OpenDirectoryAt(directory.fd, *entry.name, directory); err != 0) {
-        return Failure(err);
-      }
+      const int err = OpenDirectoryAt(directory.fd, *entry.name, directory);
+      if (err != 0) return Failure(err);
     }
     start = end + 1;
   }
@@ -127,13 +145,6 @@ bool IsBadFileName(std::string_view name) {
   return false;
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (a[i] != b[i] && UpperCaseLetter(a[i]) != UpperCaseLetter(b[i])) return false;
-  }
-  return true;
-}
 
 const FoundName& LookUpName(FileName name) {
   if (name.typed.size() != name.name.size()) name.typed = name.name;

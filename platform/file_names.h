@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "platform/directory.h"
+#include "platform/letters.h"
 
 // A name as the program holds it and as it was typed.
 struct FileName {
@@ -35,8 +36,17 @@ struct FileName {
 bool IsBadFileName(std::string_view name);
 
 // Equal when the letters A-Z and a-z are compared without regard to case; every other byte
-// only equals itself.
-bool SameIgnoringCase(std::string_view a, std::string_view b);
+// only equals itself. Inline: a lookup may compare a name with every entry of a big directory.
+inline bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  // From the end: the names of one directory most often differ there (a number, an extension).
+  for (size_t i = a.size(); i > 0; --i) {
+    const char x = a[i - 1];
+    const char y = b[i - 1];
+    if (x != y && UpperCaseLetter(x) != UpperCaseLetter(y)) return false;
+  }
+  return true;
+}
 
 // What the lookup of a name found.
 struct FoundName {

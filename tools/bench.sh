@@ -2,7 +2,7 @@
 # Measures recflip side by side with its baselines and prints one table for each of its two
 # builds, then a row for each build.
 #
-#   tools/bench.sh                    full run (five to six minutes)
+#   tools/bench.sh                    full run (seven to nine minutes)
 #   BENCH_BUILDS=standalone tools/bench.sh   one build only: default or standalone
 #   ROUNDS=5 RUNS=10 tools/bench.sh   quicker, noisier
 #   RECFLIP=other/recflip tools/bench.sh, BENCH_CPU=3 or none: another program (with the floors
@@ -63,7 +63,7 @@ fi
 # --- build --------------------------------------------------------------------------------
 cmake --preset "$builds" -DRECFLIP_BENCH=ON >/dev/null
 cmake --build --preset "$builds" --target recflip bench_start_exit bench_io_floor_list_to_ascii \
-  bench_io_floor_ascii_to_list make_bench_data $([ -f bench/recflip_bench.cpp ] && echo recflip_bench) >/dev/null
+  bench_io_floor_ascii_to_list make_bench_data run_each $([ -f bench/recflip_bench.cpp ] && echo recflip_bench) >/dev/null
 build=$root/build/$builds
 case $builds in
   default) linkage="default build: PIE, the C library shared" ;;
@@ -79,7 +79,7 @@ cp "$recflip" "$work/recflip"
 strip -o "$work/recflip.stripped" "$recflip"  # the size as installed
 size_kib=$(( $(stat -c %s "$work/recflip.stripped") / 1024 ))
 cp "$build/bench/bench_start_exit" "$build/bench/bench_io_floor_list_to_ascii" \
-  "$build/bench/bench_io_floor_ascii_to_list" "$work/"
+  "$build/bench/bench_io_floor_ascii_to_list" "$build/bench/run_each" "$work/"
 cp /usr/bin/cp "$work/cp"
 cd "$work"
 for n in 1 10 100 661; do
@@ -106,6 +106,23 @@ for size in 1000 4000; do
   cp BASE1.LST "${many}LIST.LST"
   declare "many$size=$many"
 done
+# A directory of 10,000 lists of 10 records, named in lower case as users name their files:
+# a first conversion there must list it once, to learn that no case of its new name is taken.
+mkdir big
+"$build/bench/make_bench_data" list 10 ONE.LST
+cp ONE.LST MANY.LST
+for i in $(seq 14); do cat MANY.LST MANY.LST >TWICE.LST; mv TWICE.LST MANY.LST; done
+head -c $(( $(stat -c %s ONE.LST) * 10000 )) MANY.LST |
+  split -b "$(stat -c %s ONE.LST)" -a 5 --numeric-suffixes=1 --additional-suffix=.lst - big/l
+rm ONE.LST MANY.LST
+# The same list through a lower-case absolute path of 6 components and through a relative name,
+# both typed as they are spelt on disk (the scratch directory's own name holds capitals).
+lower=""
+while [ $(( $(printf '%s' "$work" | tr -cd / | wc -c) + $(printf '%s' "$lower" | tr -cd / | wc -c) )) -lt 5 ]; do
+  lower+="lower$(printf '%s' "$lower" | tr -cd / | wc -c)/"
+done
+mkdir -p "$lower"
+: >"${lower}work.asc"
 
 # Every measured run is in a session of its own, with no controlling terminal: with standard
 # output redirected, recflip would otherwise draw its screen on the terminal of whoever runs
@@ -138,6 +155,15 @@ for size in 1000 4000; do
     BASE1.LST "./recflip -C:1 -D:${many}LIST.LST -A:${many}LIST.ASC"
 done
 
+add lower6 "recflip -C:1, 661 records, a lower-case absolute path of 6 components" BASE661.LST \
+  "./recflip -c:1 -d:$work/${lower}work.lst -a:$work/${lower}work.asc"
+add relative6 "the same through a relative name" BASE661.LST "./recflip -c:1 -d:${lower}work.lst -a:${lower}work.asc"
+prepare[lower6]="cp BASE661.LST ${lower}work.lst"
+prepare[relative6]=${prepare[lower6]}
+add first "recflip -C:1, one first conversion in big/" BASE1.LST \
+  "./recflip -c:1 -d:big/l00001.lst -a:big/l00001.asc"
+prepare[first]="find big \\( -iname '*.asc' -o -name '*.txt' \\) -delete"
+
 # Every command must work before it is timed: -C:1 must give the generator's text byte for
 # byte, and -C:2 must leave exactly E + N records.
 check() {
@@ -149,7 +175,9 @@ for n in 1 661; do
   check "floor2@$n"; check "c2@$n"
   [ "$(stat -c %s WORK.LST)" = $(( 2 * n * 96 )) ] || { echo "bench.sh: -C:2 size wrong" >&2; exit 1; }
 done
-for name in start cp floor1@661 floor2@661 line name many1000 many4000; do check "$name"; done
+for name in start cp floor1@661 floor2@661 line name many1000 many4000 lower6 relative6; do check "$name"; done
+cmp -s "${lower}work.asc" TEXT661.ASC || { echo "bench.sh: the lower-case path's output differs" >&2; exit 1; }
+check first; cmp -s big/L00001.ASC TEXT10.ASC || { echo "bench.sh: a first conversion in big/ differs" >&2; exit 1; }
 eval "${prepare[error]}"
 status=0; detached ${command[error]} >error.out || status=$?
 [ "$status" = 255 ] && grep -q '^Subscript out of range in module RECFLIP ' error.out ||
@@ -179,6 +207,17 @@ time_group growth floor1@1 c1@1 floor2@1 c2@1 floor1@10 c1@10 floor2@10 c2@10 \
   floor1@100 c1@100 floor2@100 c2@100
 time_group quadratic c1@1 c2@1 line name many1000 many4000
 time_group error c1@1 error
+time_group names relative6 lower6
+# The batches: 2,000 first conversions in big/, one process each, and the floor's 2,000 runs,
+# by turns (run_each), so that both meet the same load from one millisecond to the next. The
+# floor's targets are named apart, so that recflip never finds one. BATCH_ROUNDS rounds; each
+# line of batch.txt is "RECFLIP_SECONDS FLOOR_SECONDS".
+for r in $(seq "${BATCH_ROUNDS:-3}"); do
+  eval "${prepare[first]}"
+  timed ./run_each 1 2000 ./recflip -c:1 -d:big/l#####.lst -a:big/l#####.asc \
+    -- ./bench_io_floor_list_to_ascii big/l#####.lst big/l#####.txt big 2>>batch.txt >/dev/null ||
+    { echo "bench.sh: a batch in big/ failed" >&2; exit 1; }
+done
 
 # medians.txt: NAME MEDIAN_SECONDS RATIO, the ratio against the row named by partner() in the
 # same round.
@@ -188,6 +227,7 @@ awk -F, '
     if (n == "line") return "c2@1"
     if (n == "error") return "c1@1"
     if (n == "name" || n ~ /^many/) return "c1@1"
+    if (n == "lower6") return "relative6"
     return ""
   }
   function median(list,   a, k, i, j, t) {
@@ -206,7 +246,15 @@ awk -F, '
     end_round()
     for (i = 1; i <= count; i++) { n = order[i]; print n, median(times[n]), (n in ratios) ? median(ratios[n]) : "-" }
   }
-' main.*.csv growth.*.csv quadratic.*.csv error.*.csv >medians.txt
+' main.*.csv growth.*.csv quadratic.*.csv error.*.csv names.*.csv >medians.txt
+# batch.txt: the medians over the rounds of ms a file of each, and of their ratio.
+read -r batch_ms batchfloor_ms batch_ratio < <(awk '
+  function median(a, k,   i, j, t) {
+    for (i = 2; i <= k; i++) for (j = i; j > 1 && a[j-1] > a[j]; j--) { t = a[j]; a[j] = a[j-1]; a[j-1] = t }
+    return k % 2 ? a[(k+1)/2] : (a[k/2] + a[k/2+1]) / 2
+  }
+  { r[NR] = $1 / 2; f[NR] = $2 / 2; q[NR] = $1 / $2 }
+  END { printf "%.3f %.3f %.2f\n", median(r, NR), median(f, NR), median(q, NR) }' batch.txt)
 
 # --- peak memory, system calls ------------------------------------------------------------
 # peak_rss NAME: the median of five maximum resident set sizes, in KiB.
@@ -307,6 +355,16 @@ growth=$(awk -v a="$(ms c1@1)" -v b="$(ms many1000)" -v c="$(ms many4000)" 'BEGI
 echo "Extra cost of the 4,000-byte names over the 1,000-byte ones: $growth x (4 is linear, 16 quadratic)"
 
 echo
+echo "Names: how a name is typed, and a directory of 10,000 entries"
+printf '%-72s %10s %8s\n' command "median ms" ratio
+for name in relative6 lower6; do
+  printf '%-72s %10s %8s\n' "${label[$name]}" "$(ms "$name")" "$(ratio "$name")"
+done
+printf '%-72s %10s %8s\n' "I/O floor + one listing of big/, by turns with recflip (ms a file)" "$batchfloor_ms" -
+printf '%-72s %10s %8s\n' "recflip -C:1, 2,000 first conversions in big/ (ms a file)" "$batch_ms" "$batch_ratio"
+echo "  one first conversion in big/, by call: $(syscalls first | sed 's/^[0-9]* //; s/ \([a-z_0-9]*×\)/, \1/g')"
+
+echo
 echo "On an 80 x 25 terminal (script, LANG=C.UTF-8): what the run sends to it"
 printf '%-48s %8s %8s\n' run writes bytes
 declare -A tty
@@ -360,6 +418,10 @@ verdict "a 32,766-character line costs at most 1.5 x a 1-record run ($(ratio lin
 read -r writes bytes <<<"${tty[name]}"
 verdict "a progress line that scrolls the screen: at most 3 writes, two screens' worth (16,000 bytes) ($writes, $bytes)" \
   "$writes <= 3 && $bytes <= 16000"
+verdict "2,000 first conversions in a directory of 10,000 entries: at most 1.2 x their floor ($batch_ratio)" \
+  "$batch_ratio <= 1.2"
+verdict "a lower-case absolute path of 6 components: at most 1.05 x the relative name ($(ratio lower6))" \
+  "$(ratio lower6) <= 1.05"
 verdict "names' cost linear in their length: 4 times the name, at most 6 times the extra ($growth)" \
   "$growth <= 6"
 verdict "an error run at most 1.5 x the instructions of a 1-record run ($error_instr)" "$error_instr <= 1.5"
