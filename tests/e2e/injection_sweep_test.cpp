@@ -509,12 +509,6 @@ void Sweep(const Scenario& scenario) {
   testing::Test::RecordProperty("cases", static_cast<int>(cases.size()));
 }
 
-std::string Records(int first, int last) {
-  std::string records;
-  for (int k = first; k <= last; ++k) records += NumberedRecord(k);
-  return records;
-}
-
 bool StraceWorks() {
   static const bool works = system("strace -qq -o /dev/null true >/dev/null 2>&1") == 0;
   return works;
@@ -530,15 +524,15 @@ TEST_P(InjectionSweepTest, EveryFileCallMeetsEveryError) {
 }
 
 const std::vector<Scenario> kScenarios = {
-    {"ListToAsciiExact", 1, {{"DIR.LST", Records(1, 3)}, {"OUT.ASC", "old text\r\n"}},
+    {"ListToAsciiExact", 1, {{"DIR.LST", NumberedRecords(1, 3)}, {"OUT.ASC", "old text\r\n"}},
      {"-C:1", "-D:DIR.LST", "-A:OUT.ASC"}, "DIR.LST", "OUT.ASC"},
-    {"ListToAsciiAnyCase", 1, {{"Sub/", ""}, {"Sub/Dir.Lst", Records(1, 3)}, {"Sub/Out.Asc", "old text\r\n"}},
+    {"ListToAsciiAnyCase", 1, {{"Sub/", ""}, {"Sub/Dir.Lst", NumberedRecords(1, 3)}, {"Sub/Out.Asc", "old text\r\n"}},
      {"-C:1", "-D:sub/dir.lst", "-A:sub/out.asc"}, "Sub/Dir.Lst", "Sub/Out.Asc"},
-    {"ListToAsciiNewText", 1, {{"DIR.LST", Records(1, 3)}},
+    {"ListToAsciiNewText", 1, {{"DIR.LST", NumberedRecords(1, 3)}},
      {"-C:1", "-D:DIR.LST", "-A:NEW.ASC"}, "DIR.LST", "NEW.ASC"},
-    {"AsciiToListExact", 2, {{"DIR.ASC", NumberedText(11, 13)}, {"DIR.LST", Records(1, 2)}},
+    {"AsciiToListExact", 2, {{"DIR.ASC", NumberedText(11, 13)}, {"DIR.LST", NumberedRecords(1, 2)}},
      {"-C:2", "-D:DIR.LST", "-A:DIR.ASC"}, "DIR.LST", "DIR.ASC"},
-    {"AsciiToListAnyCase", 2, {{"Sub/", ""}, {"Sub/Dir.Asc", NumberedText(11, 13)}, {"Sub/Dir.Lst", Records(1, 2)}},
+    {"AsciiToListAnyCase", 2, {{"Sub/", ""}, {"Sub/Dir.Asc", NumberedText(11, 13)}, {"Sub/Dir.Lst", NumberedRecords(1, 2)}},
      {"-C:2", "-D:sub/dir.lst", "-A:sub/dir.asc"}, "Sub/Dir.Lst", "Sub/Dir.Asc"},
     {"AsciiToListNewList", 2, {{"DIR.ASC", NumberedText(11, 13)}},
      {"-C:2", "-D:NEW.LST", "-A:DIR.ASC"}, "NEW.LST", "DIR.ASC"},
