@@ -39,7 +39,7 @@ namespace {
 // The file calls traced, and the errors injected into each of them.
 constexpr const char* kFileCalls =
     "openat,open,close,read,pread64,write,pwrite64,newfstatat,fstat,lstat,stat,statx,fcntl,"
-    "ftruncate,getdents64,lseek";
+    "ftruncate,getdents64,lseek,ioctl";
 struct Errno {
   int value;
   const char* name;
@@ -146,7 +146,8 @@ Outcome Trace(const Scenario& scenario, const std::string& directory,
 
 enum class Kind {
   kIgnored,      // not a file of the run (the terminal, /dev/null, the loader's files)
-  kStart,        // the start-up check of the standard descriptors: its errors change nothing
+  kStart,        // the start-up's looks at the standard descriptors and the terminal: with none
+                 // there, their errors change nothing
   kOutput,       // a write of the screen text to standard output
   kSearch,       // looking a name up: the presence probe, or resolving a name for its open
   kCloseSearch,  // closing a directory that was searched
@@ -230,6 +231,8 @@ std::vector<Call> ReadCalls(const std::string& trace, const Scenario& scenario,
       if (arguments.find("O_DIRECTORY") != std::string::npos ||
           arguments.find("O_PATH") != std::string::npos) {
         call.kind = in_run(fd_path) || in_run(opened) ? Kind::kSearch : Kind::kIgnored;
+      } else if (name == "/dev/tty") {
+        call.kind = Kind::kStart;
       } else if (what == source) {
         call.kind = Kind::kOpenSource;
       } else if (what == 'L' || what == 'A') {
@@ -253,6 +256,10 @@ std::vector<Call> ReadCalls(const std::string& trace, const Scenario& scenario,
         call.kind = Kind::kSearch;
       } else if (on == 'L' || on == 'A') {
         call.kind = Kind::kLock;
+      }
+    } else if (n == "ioctl") {
+      if (arguments.find("TCGETS") != std::string::npos && std::stoi("0" + fd_number) <= 2) {
+        call.kind = Kind::kStart;
       }
     } else if (n == "ftruncate") {
       if (on == 'A') call.kind = Kind::kEmpty;
