@@ -35,3 +35,9 @@ std::string NumberedText(int first, int last) {
   for (int k = first; k <= last; ++k) text += NumberedLine(k);
   return text;
 }
+
+std::string NumberedRecords(int first, int last) {
+  std::string records;
+  for (int k = first; k <= last; ++k) records += NumberedRecord(k);
+  return records;
+}

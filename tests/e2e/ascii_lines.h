@@ -17,5 +17,6 @@ std::string ListRecordOf(std::string_view a, std::string_view b, std::string_vie
 // Line k of a text of numbered lines, and its record.
 std::string NumberedLine(int k);
 std::string NumberedRecord(int k);
-// The text of lines first to last, each ended by CR LF.
+// The text of lines first to last, each ended by CR LF, and their records.
 std::string NumberedText(int first, int last);
+std::string NumberedRecords(int first, int last);

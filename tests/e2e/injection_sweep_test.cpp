@@ -39,7 +39,7 @@ namespace {
 // The file calls traced, and the errors injected into each of them.
 constexpr const char* kFileCalls =
     "openat,open,close,read,pread64,write,pwrite64,newfstatat,fstat,lstat,stat,statx,fcntl,"
-    "ftruncate,getdents64,lseek";
+    "ftruncate,getdents64,lseek,ioctl";
 struct Errno {
   int value;
   const char* name;
@@ -146,7 +146,8 @@ Outcome Trace(const Scenario& scenario, const std::string& directory,
 
 enum class Kind {
   kIgnored,      // not a file of the run (the terminal, /dev/null, the loader's files)
-  kStart,        // the start-up check of the standard descriptors: its errors change nothing
+  kStart,        // the start-up's looks at the standard descriptors and the terminal: with none
+                 // there, their errors change nothing
   kOutput,       // a write of the screen text to standard output
   kSearch,       // looking a name up: the presence probe, or resolving a name for its open
   kCloseSearch,  // closing a directory that was searched
@@ -230,6 +231,8 @@ std::vector<Call> ReadCalls(const std::string& trace, const Scenario& scenario,
       if (arguments.find("O_DIRECTORY") != std::string::npos ||
           arguments.find("O_PATH") != std::string::npos) {
         call.kind = in_run(fd_path) || in_run(opened) ? Kind::kSearch : Kind::kIgnored;
+      } else if (name == "/dev/tty") {
+        call.kind = Kind::kStart;
       } else if (what == source) {
         call.kind = Kind::kOpenSource;
       } else if (what == 'L' || what == 'A') {
@@ -253,6 +256,10 @@ std::vector<Call> ReadCalls(const std::string& trace, const Scenario& scenario,
         call.kind = Kind::kSearch;
       } else if (on == 'L' || on == 'A') {
         call.kind = Kind::kLock;
+      }
+    } else if (n == "ioctl") {
+      if (arguments.find("TCGETS") != std::string::npos && std::stoi("0" + fd_number) <= 2) {
+        call.kind = Kind::kStart;
       }
     } else if (n == "ftruncate") {
       if (on == 'A') call.kind = Kind::kEmpty;
@@ -509,12 +516,6 @@ void Sweep(const Scenario& scenario) {
   testing::Test::RecordProperty("cases", static_cast<int>(cases.size()));
 }
 
-std::string Records(int first, int last) {
-  std::string records;
-  for (int k = first; k <= last; ++k) records += NumberedRecord(k);
-  return records;
-}
-
 bool StraceWorks() {
   static const bool works = system("strace -qq -o /dev/null true >/dev/null 2>&1") == 0;
   return works;
@@ -530,15 +531,15 @@ TEST_P(InjectionSweepTest, EveryFileCallMeetsEveryError) {
 }
 
 const std::vector<Scenario> kScenarios = {
-    {"ListToAsciiExact", 1, {{"DIR.LST", Records(1, 3)}, {"OUT.ASC", "old text\r\n"}},
+    {"ListToAsciiExact", 1, {{"DIR.LST", NumberedRecords(1, 3)}, {"OUT.ASC", "old text\r\n"}},
      {"-C:1", "-D:DIR.LST", "-A:OUT.ASC"}, "DIR.LST", "OUT.ASC"},
-    {"ListToAsciiAnyCase", 1, {{"Sub/", ""}, {"Sub/Dir.Lst", Records(1, 3)}, {"Sub/Out.Asc", "old text\r\n"}},
+    {"ListToAsciiAnyCase", 1, {{"Sub/", ""}, {"Sub/Dir.Lst", NumberedRecords(1, 3)}, {"Sub/Out.Asc", "old text\r\n"}},
      {"-C:1", "-D:sub/dir.lst", "-A:sub/out.asc"}, "Sub/Dir.Lst", "Sub/Out.Asc"},
-    {"ListToAsciiNewText", 1, {{"DIR.LST", Records(1, 3)}},
+    {"ListToAsciiNewText", 1, {{"DIR.LST", NumberedRecords(1, 3)}},
      {"-C:1", "-D:DIR.LST", "-A:NEW.ASC"}, "DIR.LST", "NEW.ASC"},
-    {"AsciiToListExact", 2, {{"DIR.ASC", NumberedText(11, 13)}, {"DIR.LST", Records(1, 2)}},
+    {"AsciiToListExact", 2, {{"DIR.ASC", NumberedText(11, 13)}, {"DIR.LST", NumberedRecords(1, 2)}},
      {"-C:2", "-D:DIR.LST", "-A:DIR.ASC"}, "DIR.LST", "DIR.ASC"},
-    {"AsciiToListAnyCase", 2, {{"Sub/", ""}, {"Sub/Dir.Asc", NumberedText(11, 13)}, {"Sub/Dir.Lst", Records(1, 2)}},
+    {"AsciiToListAnyCase", 2, {{"Sub/", ""}, {"Sub/Dir.Asc", NumberedText(11, 13)}, {"Sub/Dir.Lst", NumberedRecords(1, 2)}},
      {"-C:2", "-D:sub/dir.lst", "-A:sub/dir.asc"}, "Sub/Dir.Lst", "Sub/Dir.Asc"},
     {"AsciiToListNewList", 2, {{"DIR.ASC", NumberedText(11, 13)}},
      {"-C:2", "-D:NEW.LST", "-A:DIR.ASC"}, "NEW.LST", "DIR.ASC"},

@@ -22,12 +22,6 @@
 
 namespace {
 
-std::string Records(int first, int last) {
-  std::string records;
-  for (int k = first; k <= last; ++k) records += NumberedRecord(k);
-  return records;
-}
-
 // --- a file-size limit ---------------------------------------------------------------------------
 
 struct SizeLimitCase {
@@ -47,7 +41,7 @@ class FileSizeLimitTest : public testing::TestWithParam<SizeLimitCase> {};
 TEST_P(FileSizeLimitTest, ReportsDiskFullAndKeepsWhatWasWritten) {
   const SizeLimitCase& c = GetParam();
   const std::string directory = ScratchDirectory();
-  WriteFileBytes(directory + "/SRC.LST", Records(1, 30));
+  WriteFileBytes(directory + "/SRC.LST", NumberedRecords(1, 30));
   WriteFileBytes(directory + "/SRC.ASC", NumberedText(1, 30));
   if (!c.old_target.empty()) WriteFileBytes(directory + "/" + c.target, c.old_target);
   constexpr rlim_t kLimit = 2048;
@@ -67,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(SizeLimitCase{"ListToAscii", {"-C:1", "-D:SRC.LST", "-A:OUT.ASC"}, "OUT.ASC",
                                   "", NumberedText(1, 30)},
                     SizeLimitCase{"AsciiToList", {"-C:2", "-D:OUT.LST", "-A:SRC.ASC"}, "OUT.LST",
-                                  Records(31, 35), Records(31, 35) + Records(1, 30)}),
+                                  NumberedRecords(31, 35), NumberedRecords(31, 35) + NumberedRecords(1, 30)}),
     [](const testing::TestParamInfo<SizeLimitCase>& info) { return info.param.name; });
 
 // --- an address-space limit ----------------------------------------------------------------
@@ -86,12 +80,12 @@ TEST(MemoryLimitTest, EndsWithAMessageOrCompletes) {
   }
   const std::string directory = ScratchDirectory();
   WriteFileBytes(directory + "/MAX.ASC", NumberedText(1, 661));
-  WriteFileBytes(directory + "/MAX.LST", Records(1, 661));
+  WriteFileBytes(directory + "/MAX.LST", NumberedRecords(1, 661));
   struct Run {
     std::vector<std::string> args;
     std::string target, whole;
   };
-  const std::vector<Run> runs = {{{"-C:2", "-D:NEW.LST", "-A:MAX.ASC"}, "NEW.LST", Records(1, 661)},
+  const std::vector<Run> runs = {{{"-C:2", "-D:NEW.LST", "-A:MAX.ASC"}, "NEW.LST", NumberedRecords(1, 661)},
                                  {{"-C:1", "-D:MAX.LST", "-A:NEW.ASC"}, "NEW.ASC", NumberedText(1, 661)}};
   for (const auto& [args, target, whole] : runs) {
     for (rlim_t kilobytes = 2048; kilobytes <= 4096; kilobytes += 8) {
@@ -147,7 +141,7 @@ TEST_P(IgnoredAtStartTest, StaysIgnoredAndTheRunCompletes) {
   EXPECT_TRUE(sent);
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.exit_status, 0) << run.output;
-  EXPECT_EQ(ReadFileBytes(directory + "/DIR.LST"), Records(1, 3));
+  EXPECT_EQ(ReadFileBytes(directory + "/DIR.LST"), NumberedRecords(1, 3));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, IgnoredAtStartTest, testing::Values(SIGHUP, SIGTERM),
@@ -199,7 +193,7 @@ bool AwaitWaiting(const std::string& path, int count) {
 TEST(LocksTest, TwoAppendsToOneListKeepEveryRecord) {
   const std::string directory = ScratchDirectory();
   const std::string list = directory + "/DIR.LST";
-  const std::string old_records = Records(1, 4);
+  const std::string old_records = NumberedRecords(1, 4);
   WriteFileBytes(list, old_records);
   WriteFileBytes(directory + "/ONE.ASC", NumberedText(11, 15));
   WriteFileBytes(directory + "/TWO.ASC", NumberedText(21, 23));
@@ -225,8 +219,8 @@ TEST(LocksTest, TwoAppendsToOneListKeepEveryRecord) {
   EXPECT_EQ(two.exit_status, 0) << two.output;
   const std::string before = old_records + own;
   const std::string list_after = ReadFileBytes(list);
-  EXPECT_TRUE(list_after == before + Records(11, 15) + Records(21, 23) ||
-              list_after == before + Records(21, 23) + Records(11, 15))
+  EXPECT_TRUE(list_after == before + NumberedRecords(11, 15) + NumberedRecords(21, 23) ||
+              list_after == before + NumberedRecords(21, 23) + NumberedRecords(11, 15))
       << "the list holds " << list_after.size() / 96 << " records, not 4 + 1 + 5 + 3 in order";
 }
 
@@ -235,7 +229,7 @@ TEST(LocksTest, TwoAppendsToOneListKeepEveryRecord) {
 TEST(LocksTest, ListToAsciiWaitsForTheTextsLockBeforeEmptyingIt) {
   const std::string directory = ScratchDirectory();
   const std::string text = directory + "/DIR.ASC";
-  WriteFileBytes(directory + "/DIR.LST", Records(1, 3));
+  WriteFileBytes(directory + "/DIR.LST", NumberedRecords(1, 3));
   const std::string old_text = NumberedText(7, 9);
   WriteFileBytes(text, old_text);
   const int held = HoldLocked(text, F_RDLCK);  // a reader of the text

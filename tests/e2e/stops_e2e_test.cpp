@@ -70,12 +70,6 @@ struct HeldConversion {
   std::string List() { return ReadFileBytes(directory + "/DIR.LST"); }
 };
 
-std::string Records(int first, int last) {
-  std::string records;
-  for (int k = first; k <= last; ++k) records += NumberedRecord(k);
-  return records;
-}
-
 // Ctrl+Z during a conversion: the terminal is as it was found while the program is stopped (the
 // cursor shown, echo on); fg sets echo off again and draws the whole screen anew over what the
 // shell wrote meanwhile; the conversion then completes and leaves the terminal as it was found.
@@ -108,7 +102,7 @@ TEST(StopTest, CtrlZDuringAConversionThenFg) {
   EXPECT_EQ(terminal.TerminalModes(), modes);
   EXPECT_TRUE(terminal.Cursor().visible);
   EXPECT_EQ(terminal.Capture()[7], "Conversion complete!");
-  EXPECT_EQ(held.List(), Records(1, 3));
+  EXPECT_EQ(held.List(), NumberedRecords(1, 3));
 }
 
 // A stop at the key prompt (kill -TSTP; Ctrl+Z is a key there): while stopped the terminal is in
@@ -166,7 +160,7 @@ TEST(StopTest, CtrlZInAnOrphanedProcessGroupGoesOn) {
   held.Release();
   ASSERT_EQ(terminal.AwaitExit(), 0) << "the conversion did not go on";
   EXPECT_EQ(terminal.TerminalModes(), modes);
-  EXPECT_EQ(held.List(), Records(1, 3));
+  EXPECT_EQ(held.List(), NumberedRecords(1, 3));
 }
 
 // How many bytes wait in the input queue of the terminal at path.

@@ -14,7 +14,8 @@ CFLAGS="$(flags CFLAGS) $(flags CPPFLAGS)" CXXFLAGS="$(flags CXXFLAGS) $(flags C
   LDFLAGS="$(flags LDFLAGS)" "$cmake" -S "$source" -B "$tree" -G Ninja -DCMAKE_BUILD_TYPE=None \
   -DCMAKE_C_COMPILER="$cc" -DCMAKE_CXX_COMPILER="$cxx" >"$scratch/configure.log" 2>&1 ||
   fail "configuring with dpkg-buildflags failed:"$'\n'"$(cat "$scratch/configure.log")"
-"$cmake" --build "$tree" >"$scratch/build.log" 2>&1 ||
+# Niced: the other tests, the terminal tests above all, run beside it and keep their pace.
+nice -n 15 "$cmake" --build "$tree" >"$scratch/build.log" 2>&1 ||
   fail "building with dpkg-buildflags failed:"$'\n'"$(grep -B2 -A12 -m3 'error\|FAILED' "$scratch/build.log")"
 if grep -q 'warning:' "$scratch/build.log"; then
   fail "warnings with dpkg-buildflags:"$'\n'"$(grep -A6 'warning:' "$scratch/build.log" | head -n 60)"
