@@ -2,8 +2,9 @@
 #
 # Every build is position-independent (address randomisation), has the stack protector, and has
 # its relocations resolved at start and then made read-only (full RELRO, BIND_NOW).
-# _FORTIFY_SOURCE needs the optimiser and gets in the sanitizers' way, so Debug and instrumented
-# builds go without it, and so do builds whose flags already set it (a distribution's CPPFLAGS).
+# _FORTIFY_SOURCE needs the optimiser and gets in the sanitizers' way, so only the optimised build
+# types get it, not instrumented builds, and not builds whose flags already set it (a
+# distribution's CPPFLAGS with the build type None).
 #
 # How the program is linked, outside Debug and sanitizer builds (which keep the shared runtimes
 # that ASan and valgrind need):
@@ -24,7 +25,7 @@ check_pie_supported()
 add_compile_options(-fstack-protector-strong)
 add_link_options(LINKER:-z,relro LINKER:-z,now)
 if(NOT RECFLIP_SANITIZE AND NOT "${CMAKE_C_FLAGS} ${CMAKE_CXX_FLAGS}" MATCHES "_FORTIFY_SOURCE")
-  add_compile_definitions($<$<NOT:$<CONFIG:Debug>>:_FORTIFY_SOURCE=2>)
+  add_compile_definitions($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
 endif()
 
 # recflip_link_program(TARGET): links TARGET as the program is linked (the benchmark's floors too,
