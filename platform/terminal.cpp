@@ -56,6 +56,13 @@ bool ReadByte(int fd, char& byte) {
   }
 }
 
+bool StatRetrying(int fd, struct stat& info) {
+  for (;;) {
+    if (fstat(fd, &info) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
 }  // namespace
 
 bool IsTerminal(int fd) { return isatty(fd) == 1; }
@@ -74,7 +81,7 @@ bool TerminalIsDumb() {
 
 bool SameTerminal(int a, int b) {
   struct stat first, second;
-  return fstat(a, &first) == 0 && fstat(b, &second) == 0 && S_ISCHR(first.st_mode) &&
+  return StatRetrying(a, first) && StatRetrying(b, second) && S_ISCHR(first.st_mode) &&
          first.st_rdev == second.st_rdev;
 }
 
