@@ -79,27 +79,10 @@ FoundName Failure(int err) {
   return found;
 }
 
-// A name whose every component is there as it stands: each is found by the first step, and one
-// lookup of the whole name tells so. A name of deep directories then costs one call, not two a
-// directory. The errno of that lookup: 0 when it is there, ENOENT when it needs the walk.
-int LookAtAsItStands(std::string_view name) {
-  if (name.find('/') == std::string_view::npos) return ENOENT;
-  const int err = LookAt(kCurrentDirectory, std::string(name), false).error;
-  return err == ENOTDIR ? ENOENT : err;
-}
-
+// The walk: each component looked up in the directory of the one before, held open.
 // name.typed has the size of name.name.
 FoundName Walk(FileName name) {
   FoundName found;
-  const int as_it_stands = LookAtAsItStands(name.name);
-  if (as_it_stands == 0) {
-    found.directories_found = true;
-    found.path = name.name;
-    found.last = found.path.rfind('/') + 1;
-    found.last_found = true;
-    return found;
-  }
-  if (as_it_stands != ENOENT) return Failure(as_it_stands);
   DirectoryHandle directory;
   size_t start = 0;
   if (name.name.starts_with('/')) {
@@ -133,6 +116,24 @@ FoundName Walk(FileName name) {
   }
 }
 
+// A name whose every component is there as it stands is found by the first step throughout,
+// and one lookup of the whole name tells so: a name of deep directories then costs one call, not
+// two a directory.
+FoundName LookUp(FileName name) {
+  const int err =
+      name.name.find('/') == std::string_view::npos
+          ? ENOENT
+          : LookAt(kCurrentDirectory, std::string(name.name), false).error;
+  if (err == ENOENT || err == ENOTDIR) return Walk(name);
+  if (err != 0) return Failure(err);
+  FoundName found;
+  found.directories_found = true;
+  found.path = name.name;
+  found.last = found.path.rfind('/') + 1;
+  found.last_found = true;
+  return found;
+}
+
 }  // namespace
 
 bool IsBadFileName(std::string_view name) {
@@ -145,12 +146,11 @@ bool IsBadFileName(std::string_view name) {
   return false;
 }
 
-
 const FoundName& LookUpName(FileName name) {
   if (name.typed.size() != name.name.size()) name.typed = name.name;
   std::pair<std::string, std::string> key{name.name, name.typed};
   auto known = Names.find(key);
-  if (known == Names.end()) known = Names.emplace(std::move(key), Walk(name)).first;
+  if (known == Names.end()) known = Names.emplace(std::move(key), LookUp(name)).first;
   return known->second;
 }
 

@@ -11,8 +11,6 @@
 // directory at most once: a run lasts milliseconds and changes no name but the one it creates.
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
 #include <string_view>
 
@@ -72,6 +70,6 @@ struct Listing {
 // The listing of directory, a path as LookUpName spells it ("" is the current directory).
 Listing ListingOf(const std::string& directory);
 
-// Forgets what was learnt about names and directories, for a process that runs the program's
-// lookups more than once (the tests).
+// Forgets what was learnt about names and directories: once a name has been created, and between
+// the runs of a process that looks names up more than once (the tests).
 void ForgetNames();

@@ -105,10 +105,12 @@ TEST(StopTest, CtrlZDuringAConversionThenFg) {
   EXPECT_EQ(held.List(), NumberedRecords(1, 3));
 }
 
-// A stop at the key prompt (kill -TSTP; Ctrl+Z is a key there): while stopped the terminal is in
-// the modes found, canonical with echo; fg puts the prompt's modes back and redraws, and the
-// prompt goes on waiting for its key.
-TEST(StopTest, StopAtTheKeyPromptThenFg) {
+// A stop at the key prompt (kill -TSTP, or SIGTTIN or SIGTTOU as a background job would get;
+// Ctrl+Z is a key there): while stopped the terminal is in the modes found, canonical with echo;
+// fg puts the prompt's modes back and redraws, and the prompt goes on waiting for its key.
+class StopAtThePromptTest : public testing::TestWithParam<int> {};
+
+TEST_P(StopAtThePromptTest, RestoresTheTerminalThenFgGoesOnWaiting) {
   const std::string directory = ScratchDirectory();
   WriteFileBytes(directory + "/DIR.LST", NumberedRecord(1));
   TmuxTerminal terminal({.args = {"-C:1", "-D:DIR.LST", "-A:NODIR/OUT.ASC"},
@@ -120,8 +122,8 @@ TEST(StopTest, StopAtTheKeyPromptThenFg) {
   ASSERT_TRUE(terminal.AwaitKeyPrompt());
   const std::vector<std::string> screen = terminal.Capture();
 
-  ASSERT_EQ(kill(terminal.ProgramId(), SIGTSTP), 0);
-  ASSERT_TRUE(terminal.AwaitStopped()) << "SIGTSTP did not stop the program";
+  ASSERT_EQ(kill(terminal.ProgramId(), GetParam()), 0);
+  ASSERT_TRUE(terminal.AwaitStopped()) << "the signal did not stop the program";
   EXPECT_EQ(terminal.TerminalModes(), modes);
   EXPECT_TRUE(terminal.Cursor().visible);
 
@@ -137,6 +139,11 @@ TEST(StopTest, StopAtTheKeyPromptThenFg) {
   EXPECT_EQ(terminal.TerminalModes(), modes);
   EXPECT_TRUE(terminal.Cursor().visible);
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopAtThePromptTest, testing::Values(SIGTSTP, SIGTTIN, SIGTTOU),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
 
 // Started as the terminal's first command (the pane's shell without job control), the program's
 // process group is orphaned and the system does not stop it: Ctrl+Z sets the terminal again at

@@ -30,7 +30,6 @@ printf '%s' "$before"
 if [ -n "$gate" ]; then tmux wait-for "$gate"; fi
 if [ -n "$in" ]; then exec 3<"$in"; else exec 3<&0; fi
 if [ "$out" = - ]; then exec 4>&-; elif [ -n "$out" ]; then exec 4>"$out"; else exec 4>&1; fi
-if [ -n "$jobs" ]; then set -m; fi
 if [ "$out" = - ]; then "$@" <&3 >&- 3<&-; else "$@" <&3 >&4 3<&- 4>&-; fi
 rc=$?
 while [ -n "$jobs" ] && [ $rc -ge 148 ] && [ $rc -le 150 ]; do
@@ -94,13 +93,17 @@ std::string Chomp(std::string text) {
 TmuxTerminal::TmuxTerminal(const TerminalRun& run) : server_(UniqueServerName()) {
   unsetenv("TMUX");  // never the user's server
   const std::string rows = std::to_string(run.rows), columns = std::to_string(run.columns);
-  // Job control needs a shell that has it in scripts too.
+  // Job control as a user's shell has it: an interactive bash (a non-interactive one with set -m
+  // leaves its jobs with SIGTTIN and SIGTTOU ignored).
+  const std::vector<std::string> shell =
+      run.job_control ? std::vector<std::string>{"/bin/bash", "--norc", "--noprofile", "-i"}
+                      : std::vector<std::string>{"/bin/sh"};
   std::vector<std::string> command = {"new-session", "-d", "-x", columns, "-y", rows, "-s", "t",
-                                      "-e", "LANG=" + run.lang,
-                                      run.job_control ? "/bin/bash" : "/bin/sh", "-c", kWrapper,
-                                      "sh", run.directory, run.input, run.output, run.before,
-                                      run.gated ? "go" : "", rows + " " + columns,
-                                      run.job_control ? "resume" : "", RecflipBinary()};
+                                      "-e", "LANG=" + run.lang};
+  command.insert(command.end(), shell.begin(), shell.end());
+  command.insert(command.end(), {"-c", kWrapper, "sh", run.directory, run.input, run.output,
+                                 run.before, run.gated ? "go" : "", rows + " " + columns,
+                                 run.job_control ? "resume" : "", RecflipBinary()});
   command.insert(command.end(), run.args.begin(), run.args.end());
   command.insert(command.end(), {";", "set", "-g", "window-size", "manual", ";", "set", "-g",
                                  "status", "off"});
