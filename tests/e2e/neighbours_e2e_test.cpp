@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Under an address-space limit (ulimit -v) the program runs, or ends with a message: the
 // system's loader's, its own start-up message, or a fatal report of memory; never by a signal.
-// 3,900 KB, as the manual page says, is enough for the largest conversions.
+// 3,000 KB, as the manual page says, is enough for the largest conversions.
 TEST(MemoryLimitTest, EndsWithAMessageOrCompletes) {
   const std::string binary = ReadFileBytes(RecflipBinary());
   if (binary.find("__asan_init") != std::string::npos) {
@@ -101,7 +101,7 @@ TEST(MemoryLimitTest, EndsWithAMessageOrCompletes) {
       EXPECT_TRUE(run.exit_status == 0 || loader || start_up || memory)
           << args[0] << " under " << kilobytes << " KB: status " << run.exit_status << ", signal "
           << run.signal << ", output " << run.output << ", errors " << run.errors;
-      if (kilobytes >= 3900) {
+      if (kilobytes >= 3000) {
         EXPECT_EQ(run.exit_status, 0) << args[0] << " does not run in " << kilobytes << " KB";
         EXPECT_TRUE(ReadFileBytes(directory + "/" + target) == whole) << target;
       }
