@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test, fast ones first:
-#   1. the release build (g++, build/default): unit, end-to-end, terminal (tmux) and package
-#      tests; then the standalone build (static-pie, build/standalone): its ELF check, and the
-#      end-to-end tests run against its program;
+#   1. the default build (g++ release, build/default): unit, end-to-end, terminal (tmux) and
+#      package tests; then the standalone build (static-pie, build/standalone): its ELF check,
+#      and the end-to-end tests run against its program;
 #   2. the AddressSanitizer + UndefinedBehaviorSanitizer build (build/asan): the same tests;
 #   3. the fuzz targets (clang, libFuzzer; build/fuzz), FUZZ_SECONDS (10) each, side by side.
 # A step that fails does not stop the later ones. Each step's full output goes to
@@ -58,7 +58,7 @@ if { cmake --preset standalone && cmake --build --preset standalone --target rec
      >"$log.build" 2>&1; then
   ctest --preset standalone -R '^package\.elf$' >"$log" 2>&1
   elf=$?
-  # The release build's end-to-end tests, run against the standalone program.
+  # The default build's end-to-end tests, run against the standalone program.
   RECFLIP_BINARY=$PWD/build/standalone/recflip RECFLIP_SOURCE_DIR=$PWD \
     build/default/tests/e2e/e2e_test >>"$log" 2>&1
   e2e=$?

@@ -62,7 +62,7 @@ class DropBoxTest : public testing::TestWithParam<DropBoxCase> {};
 
 // Run as an ordinary user: root may list any directory. box/ holds dst.lst, out.asc and in.asc;
 // src.lst and src.asc stand beside it.
-TEST_P(DropBoxTest, ANameSpeltAsOnDiskWorksAndNoOtherIsGuessed) {
+TEST_P(DropBoxTest, TakesOnlyTheNameAsSpelt) {
   const DropBoxCase& c = GetParam();
   const std::string directory = ScratchDirectory();
   chmod(directory.c_str(), 0777);
@@ -155,7 +155,7 @@ void PrintTo(const ListingCase& c, std::ostream* out) { *out << c.name; }
 
 class ListingCountTest : public testing::TestWithParam<ListingCase> {};
 
-TEST_P(ListingCountTest, ListsADirectoryOnlyForANameNotSpeltAsOnDiskAndOnceARun) {
+TEST_P(ListingCountTest, ListsOnceAndOnlyIfNeeded) {
   SKIP_WITHOUT_STRACE();
   const ListingCase& c = GetParam();
   const std::string directory = Fixture();
@@ -191,10 +191,10 @@ INSTANTIATE_TEST_SUITE_P(
         // A new file's name must be free in every case: its directory is listed.
         ListingCase{"NewTarget", {"-c:1", "-d:sub/dir.lst", "-a:sub/new.asc"}, {{"sub", 1}}},
         // The probe, the open and the new target beside the source share one listing.
-        ListingCase{"SourceInAnotherCaseNewTargetBeside",
+        ListingCase{"OtherCaseSourceNewTarget",
                     {"-c:1", "-d:sub/Dir.lst", "-a:sub/new.asc"}, {{"sub", 1}}},
         // The probe and both opens of the text: every directory once.
-        ListingCase{"TextInAnotherCaseOpenedTwice",
+        ListingCase{"OtherCaseTextOpenedTwice",
                     {"-c:2", "-d:sub/new.lst", "-a:SUB/DIR.ASC"}, {{".", 1}, {"sub", 1}}}),
     [](const testing::TestParamInfo<ListingCase>& info) { return info.param.name; });
 

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -270,6 +271,7 @@ struct DumbCase {
   std::string lang;
   std::string shown;  // the not-found line as the terminal receives it
 };
+void PrintTo(const DumbCase& c, std::ostream* out) { *out << c.lang; }
 
 class DumbTerminalTest : public testing::TestWithParam<DumbCase> {};
 
