@@ -1,5 +1,6 @@
 #include "convert/line_reader.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -38,7 +39,13 @@ size_t PlainRun(const TextInput& input) {
   constexpr uint64_t kHighBits = 0x8080808080808080;
   for (uint64_t word; end + sizeof word <= input.filled; end += sizeof word) {
     std::memcpy(&word, &input.chunk[end], sizeof word);
-    if (((word - kEachByte * (kEndOfText + 1)) & ~word & kHighBits) != 0) break;
+    const uint64_t below = (word - kEachByte * (kEndOfText + 1)) & ~word & kHighBits;
+    if (below != 0) {
+      // Its lowest flag is exact (a borrow only flags bytes above a flagged one): the bytes in
+      // front of that one are plain, and the loop below starts there.
+      if constexpr (std::endian::native == std::endian::little) end += std::countr_zero(below) / 8;
+      break;
+    }
   }
   while (end < input.filled) {
     const auto byte = static_cast<unsigned char>(input.chunk[end]);
