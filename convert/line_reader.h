@@ -28,7 +28,7 @@ using RefillText = std::function<size_t(std::span<char> into)>;
 // The reading state of one pass over the text: a chunk of bytes and where the reader stands in it.
 struct TextInput {
   RefillText refill;
-  std::array<char, kTextChunkSize> chunk{};
+  std::array<char, kTextChunkSize> chunk;  // not zeroed: only bytes a refill delivered are read
   size_t next = 0;    // the next unread byte of chunk
   size_t filled = 0;  // how many bytes of chunk hold data
   bool data_ended = false;

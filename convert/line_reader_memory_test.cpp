@@ -29,12 +29,13 @@ namespace {
 TEST(LineReaderMemoryTest, RunningOutOfMemoryForALineIsOutOfStringSpace) {
   const std::string text(10000, 'x');
   size_t given = 0;
-  TextInput input{.refill = [&](std::span<char> into) {
+  TextInput input;
+  input.refill = [&](std::span<char> into) {
     const size_t n = std::min(into.size(), text.size() - given);
     text.copy(into.data(), n, given);
     given += n;
     return n;
-  }};
+  };
   std::string line;
   refuse_from = 2048;
   const int raised = RaisedError([&] { ReadTextLine(input, line); });

@@ -34,7 +34,8 @@ RefillText FeedFrom(Feed& feed) {
 
 // Reads lines the way the converter counts them: one line, then more until the text ends.
 Lines ReadAllLines(Feed& feed) {
-  TextInput input{.refill = FeedFrom(feed)};
+  TextInput input;
+  input.refill = FeedFrom(feed);
   Lines lines;
   std::string line;
   do {
@@ -137,7 +138,8 @@ TEST(LineReaderTest, FindsEachSpecialByteAtEveryPlaceInALongRun) {
 
 TEST(LineReaderTest, FailsWithInputPastEndOnceTheTextIsUsedUp) {
   Feed feed{.bytes = "A\r\n\x1A" "B\r\n"};
-  TextInput input{.refill = FeedFrom(feed)};
+  TextInput input;
+  input.refill = FeedFrom(feed);
   EXPECT_FALSE(TextAtEnd(input));
   EXPECT_FALSE(TextAtEnd(input));  // looking consumes nothing
   std::string line;
@@ -151,7 +153,8 @@ TEST(LineReaderTest, FailsWithInputPastEndOnceTheTextIsUsedUp) {
 
 TEST(LineReaderTest, AsksTheFileNoMoreOnceItsDataHasEnded) {
   Feed feed{.bytes = "A"};
-  TextInput input{.refill = FeedFrom(feed)};
+  TextInput input;
+  input.refill = FeedFrom(feed);
   std::string line;
   ReadTextLine(input, line);
   EXPECT_EQ(line, "A");
