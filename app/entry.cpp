@@ -44,7 +44,7 @@ void ProgramEntry() {
   if (Program.AsciiFile.empty()) UsageAndEnd();
 
   RunConversion(mode);
-  EndProgram();
+  ReturnFromTheRun();
 }
 
 void RunConversion(int16_t mode) {

@@ -4,8 +4,9 @@
 #include <cstdint>
 
 // Splits the command line, checks the options and runs one conversion or shows the usage
-// screen. Ends the program on every path.
-[[noreturn]] void ProgramEntry();
+// screen. Ends the program on every path: returns after a finished conversion, as EndProgram
+// would end it, and throws on every other.
+void ProgramEntry();
 
 // One conversion (mode 1: Dir.Lst to ASCII, 2: ASCII to Dir.Lst) framed by the run screen:
 // the banner, the blinking progress line, the converter, the steady progress line and the

@@ -60,3 +60,5 @@ void EndProgram() {
   ReleaseFailureMemory();
   throw NormalEnd{};
 }
+
+void ReturnFromTheRun() { ReleaseFailureMemory(); }

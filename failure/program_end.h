@@ -2,7 +2,8 @@
 // them, and neither returns to its caller: each throws, and only the program entry catches,
 // which then closes the files, restores the console and exits (app/ends.h).
 //
-// EndProgram: the normal end, exit status 0.
+// EndProgram: the normal end, exit status 0. The entry's own end after a conversion returns
+// instead, through ReturnFromTheRun, which is that end without the throw.
 //
 // RaiseError: the one failure channel. It throws a FatalError; the entry reports it and exits
 // with status 255. Nothing else in the program may catch a FatalError or a NormalEnd; tests do,
@@ -43,3 +44,7 @@ bool ReserveFailureMemory();
                              unsigned line = __builtin_LINE());
 
 [[noreturn]] void EndProgram();
+
+// The normal end where the run returns to the entry by itself: gives the reserve back as
+// EndProgram does, without the throw (a tenth of the instructions of a one-record run).
+void ReturnFromTheRun();
