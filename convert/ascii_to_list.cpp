@@ -23,11 +23,10 @@ int64_t CountTextLines() {
   OpenFile(AsciiFileName(), FileAccess::kRead);
   TextInput input;
   input.refill = ReadNext;
-  std::string line;
   int64_t count = 0;
   do {
     ++count;
-    ReadTextLine(input, line);
+    SkipTextLine(input);
   } while (!TextAtEnd(input));
   CloseFile();
   return count;
@@ -60,8 +59,7 @@ void AsciiToList() {
   // not count, or past one that does (the gap is left as the file system fills it).
   const int64_t existing = ExistingRecords(OpenFileSize());
   for (int64_t k = 1; k <= count; ++k) {
-    const AsciiLine& line = FetchLine(table, k);
-    Program.RecordBuffer = LineToRecord(std::string_view(line.data(), line.size()));
+    Program.RecordBuffer = LineToRecord(FetchLine(table, k));
     WriteRecord(existing + k);
   }
   CloseFile();

@@ -1,19 +1,20 @@
 #include "convert/formats.h"
 
 #include <algorithm>
-#include <charconv>
-#include <span>
+#include <cstring>
 
 namespace {
 
+// Fields are copied by memcpy between fixed places: with every size and place known, the
+// compiler makes each copy a few moves, where copies through a running pointer became calls.
 template <size_t N>
-void PutField(RecordBytes& bytes, size_t offset, const std::array<char, N>& field) {
-  std::copy(field.begin(), field.end(), bytes.begin() + static_cast<ptrdiff_t>(offset));
+void PutField(char* to, const std::array<char, N>& field) {
+  std::memcpy(to, field.data(), N);
 }
 
 template <size_t N>
-void GetField(const RecordBytes& bytes, size_t offset, std::array<char, N>& field) {
-  std::copy_n(bytes.begin() + static_cast<ptrdiff_t>(offset), N, field.begin());
+void GetField(std::array<char, N>& field, const char* from) {
+  std::memcpy(field.data(), from, N);
 }
 
 // The text of a line's columns, trimmed, left-aligned in field and blank-filled. The columns are
@@ -21,7 +22,7 @@ void GetField(const RecordBytes& bytes, size_t offset, std::array<char, N>& fiel
 // so a text that starts in its first column costs no more than the copy.
 template <size_t N>
 void SetTextFromColumns(std::array<char, N>& field, const AsciiLine& line, size_t column) {
-  std::copy_n(line.begin() + static_cast<ptrdiff_t>(column), N, field.begin());
+  GetField(field, &line[column]);
   const auto text = std::find_if(field.begin(), field.end(), [](char c) { return c != kBlank; });
   if (text != field.begin()) {
     std::fill(std::copy(text, field.end(), field.begin()), field.end(), kBlank);
@@ -32,18 +33,18 @@ void SetTextFromColumns(std::array<char, N>& field, const AsciiLine& line, size_
 
 RecordBytes EncodeRecord(const ListRecord& record) {
   RecordBytes bytes;
-  PutField(bytes, kTextAOffset, record.TextA);
-  PutField(bytes, kTextBOffset, record.TextB);
-  PutField(bytes, kTextCOffset, record.TextC);
+  PutField(&bytes[kTextAOffset], record.TextA);
+  PutField(&bytes[kTextBOffset], record.TextB);
+  PutField(&bytes[kTextCOffset], record.TextC);
   bytes[kCodeByteOffset] = static_cast<char>(record.CodeByte);
   return bytes;
 }
 
 ListRecord DecodeRecord(const RecordBytes& bytes) {
   ListRecord record;
-  GetField(bytes, kTextAOffset, record.TextA);
-  GetField(bytes, kTextBOffset, record.TextB);
-  GetField(bytes, kTextCOffset, record.TextC);
+  GetField(record.TextA, &bytes[kTextAOffset]);
+  GetField(record.TextB, &bytes[kTextBOffset]);
+  GetField(record.TextC, &bytes[kTextCOffset]);
   record.CodeByte = static_cast<uint8_t>(bytes[kCodeByteOffset]);
   return record;
 }
@@ -59,6 +60,10 @@ int64_t ExistingRecords(int64_t size) {
 
 AsciiLine FitLine(std::string_view text) {
   AsciiLine line;
+  if (text.size() >= kLineSize) {  // the usual line: one copy of known size
+    std::memcpy(line.data(), text.data(), kLineSize);
+    return line;
+  }
   const auto end = std::copy_n(text.begin(), std::min(text.size(), kLineSize), line.begin());
   std::fill(end, line.end(), kBlank);
   return line;
@@ -69,18 +74,19 @@ AsciiLine RecordToLine(const ListRecord& record) {
   // line keeps its first 99, so only the first character of the code's text ever lands.
   static_assert(kTextAWidth + kTextBWidth + kTextCWidth + 4 == kLineSize);
   AsciiLine line;
-  auto out = std::copy(record.TextA.begin(), record.TextA.end(), line.begin());
-  *out++ = ',';
-  out = std::copy(record.TextB.begin(), record.TextB.end(), out);
-  *out++ = ',';
-  out = std::copy(record.TextC.begin(), record.TextC.end(), out);
-  *out++ = ',';
-  *out = NumberText(record.CodeByte).front();
+  PutField(&line[kLineTextAColumn], record.TextA);
+  line[kLineTextBColumn - 1] = ',';
+  PutField(&line[kLineTextBColumn], record.TextB);
+  line[kLineTextCColumn - 1] = ',';
+  PutField(&line[kLineTextCColumn], record.TextC);
+  line[kLineCodeColumn - 1] = ',';
+  line[kLineCodeColumn] = NumberText(record.CodeByte).front();
   return line;
 }
 
-ListRecord LineToRecord(std::string_view text) {
-  const AsciiLine line = FitLine(text);
+ListRecord LineToRecord(std::string_view text) { return LineToRecord(FitLine(text)); }
+
+ListRecord LineToRecord(const AsciiLine& line) {
   ListRecord record;
   SetTextFromColumns(record.TextA, line, kLineTextAColumn);
   SetTextFromColumns(record.TextB, line, kLineTextBColumn);
@@ -88,10 +94,4 @@ ListRecord LineToRecord(std::string_view text) {
   const char code = line[kLineCodeColumn];
   record.CodeByte = code >= '0' && code <= '9' ? static_cast<uint8_t>(code - '0') : 0;
   return record;
-}
-
-std::string NumberText(int16_t value) {
-  char digits[8];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  return std::string(digits, end);
 }

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -75,7 +76,12 @@ AsciiLine RecordToLine(const ListRecord& record);
 // leading blanks removed, left-aligned and blank-filled; CodeByte the digit in column 99, or 0
 // when it holds anything else. Columns 31, 62 and 98 are not looked at.
 ListRecord LineToRecord(std::string_view line);
+ListRecord LineToRecord(const AsciiLine& line);
 
 // The decimal text of value: "-" before the digits of a negative value, no blank, no leading
-// zero.
-std::string NumberText(int16_t value);
+// zero. Defined here so that a caller which keeps one digit costs no string.
+inline std::string NumberText(int16_t value) {
+  char digits[8];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  return std::string(digits, end);
+}

@@ -44,3 +44,7 @@ bool TextAtEnd(TextInput& input);
 // kLongestLine characters (the rest of it is never read), and 14 "Out of string space" when
 // memory for the line runs out.
 void ReadTextLine(TextInput& input, std::string& line);
+
+// The next line, read by the same rules and with the same errors, but not kept (14 cannot
+// happen).
+void SkipTextLine(TextInput& input);

@@ -45,6 +45,18 @@ Lines ReadAllLines(Feed& feed) {
   return lines;
 }
 
+// Counts the lines as the converter's first pass does, skipping them.
+size_t CountAllLines(Feed& feed) {
+  TextInput input;
+  input.refill = FeedFrom(feed);
+  size_t count = 0;
+  do {
+    SkipTextLine(input);
+    ++count;
+  } while (!TextAtEnd(input));
+  return count;
+}
+
 struct LineCase {
   std::string bytes;
   Lines lines;  // empty: error 62 at the first line
@@ -59,10 +71,13 @@ TEST_P(LineRuleTest, SplitsTheTextIntoLines) {
   // and its LF at the start of the next, for one).
   for (const size_t chunk : {size_t{1}, size_t{2}, size_t{3}, kTextChunkSize}) {
     Feed feed{.bytes = GetParam().bytes, .chunk = chunk};
+    Feed again{.bytes = GetParam().bytes, .chunk = chunk};
     if (GetParam().lines.empty()) {
       EXPECT_EQ(RaisedError([&] { ReadAllLines(feed); }), kInputPastEndOfFile) << chunk;
+      EXPECT_EQ(RaisedError([&] { CountAllLines(again); }), kInputPastEndOfFile) << chunk;
     } else {
       EXPECT_EQ(ReadAllLines(feed), GetParam().lines) << "chunk " << chunk;
+      EXPECT_EQ(CountAllLines(again), GetParam().lines.size()) << "chunk " << chunk;
     }
   }
 }
@@ -116,9 +131,10 @@ TEST(LineReaderTest, StoresEveryByteButTheFourSpecialOnes) {
 }
 
 TEST(LineReaderTest, FindsEachSpecialByteAtEveryPlaceInALongRun) {
-  // Runs of plain bytes are scanned several bytes at a time; a byte with a rule of its own, or
-  // a plain one just beside them in value, must count wherever in such a piece it stands.
-  constexpr size_t kRun = 19;
+  // Runs of plain bytes are scanned 16 bytes at a time, the rest one by one; a byte with a rule
+  // of its own, or a plain one just beside them in value, must count wherever it stands: in the
+  // first or a later block of 16, or in the rest.
+  constexpr size_t kRun = 2 * 16 + 7;
   for (size_t at = 1; at + 1 < kRun; ++at) {  // bytes on both sides
     const std::string before(at, 'x');
     const std::string after(kRun - at - 1, 'x');
@@ -179,6 +195,8 @@ TEST(LineReaderTest, RefusesALineOneCharacterLonger) {
   for (const std::string& ending : {std::string("\r\n"), std::string()}) {
     Feed feed{.bytes = std::string(kLongestLine + 1, 'x') + ending};
     EXPECT_EQ(RaisedError([&] { ReadAllLines(feed); }), kIllegalFunctionCall);
+    feed.given = 0;
+    EXPECT_EQ(RaisedError([&] { CountAllLines(feed); }), kIllegalFunctionCall);
   }
   // A later line that is too long fails too, after the earlier ones were read.
   Feed later{.bytes = "A\r\n" + std::string(kLongestLine + 1, '\n')};

@@ -34,6 +34,10 @@ void StoreLine(LineTable& table, int64_t slot, std::string_view text) {
   table.slots[SlotIndex(table, slot)].line = FitLine(text);
 }
 
+void StoreLine(LineTable& table, int64_t slot, const AsciiLine& line) {
+  table.slots[SlotIndex(table, slot)].line = line;
+}
+
 const AsciiLine& FetchLine(const LineTable& table, int64_t slot) {
   return table.slots[SlotIndex(table, slot)].line;
 }

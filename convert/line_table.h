@@ -30,6 +30,7 @@ LineTable CreateLineTable(int64_t count);
 // Stores text into slot (from 1), cut after 99 bytes or filled with blanks; a slot outside the
 // table raises 9.
 void StoreLine(LineTable& table, int64_t slot, std::string_view text);
+void StoreLine(LineTable& table, int64_t slot, const AsciiLine& line);
 
 // All 99 bytes of slot (from 1); a slot outside the table raises 9.
 const AsciiLine& FetchLine(const LineTable& table, int64_t slot);

@@ -18,8 +18,7 @@ void ListToAscii() {
   LineTable lines = CreateLineTable(count);
   for (int64_t i = 1; i <= count; ++i) {
     ReadRecord(i);
-    const AsciiLine line = RecordToLine(Program.RecordBuffer);
-    StoreLine(lines, i, {line.data(), line.size()});
+    StoreLine(lines, i, RecordToLine(Program.RecordBuffer));
   }
   CloseFile();
 

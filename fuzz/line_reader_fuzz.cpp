@@ -3,12 +3,14 @@
 // Input: the file's bytes; its last bytes choose the piece sizes of the two passes. Built with
 // LONG_FIRST_LINE (the target line_reader_long), the text begins with a line of about the longest
 // length allowed; such inputs run a hundred times slower, hence a target of their own.
-// Each input is read as the conversion reads it: a counting pass (ReadTextLine until TextAtEnd),
-// then a reading pass of exactly that many lines, with other piece sizes. Checked:
+// Each input is read as the conversion reads it: a counting pass (SkipTextLine until TextAtEnd),
+// then a reading pass of exactly that many lines, with other piece sizes; and once more with
+// ReadTextLine until TextAtEnd, to see every line. Checked:
 // - the reader fails exactly as the reading rules say (62 for an empty text, 5 for a line too
 //   long), or with 14 when memory runs out;
 // - the lines are exactly those that the reading rules give (tests/rule_models.h);
 // - both passes give the same lines, and the reading pass ends at the end of the text;
+// - skipping counts the lines that reading gives and fails as reading does;
 // - no line holds 00h or 1Ah, and a CR in a line always comes right after an LF;
 // - the refill hook is asked for bytes only until it has answered 0.
 #include <algorithm>
@@ -75,6 +77,20 @@ PassResult CountingPass(const std::string& text, size_t piece) {
   return result;
 }
 
+// Lines skipped until the text ends: how many, and the error that stopped the pass.
+PassResult SkippingPass(const std::string& text, size_t piece) {
+  PieceSource source{&text, piece};
+  TextInput input = InputOf(source);
+  PassResult result;
+  result.error = RaisedError([&] {
+    do {
+      SkipTextLine(input);
+      result.lines.emplace_back();
+    } while (!TextAtEnd(input));
+  });
+  return result;
+}
+
 PassResult ReadingPass(const std::string& text, size_t piece, size_t count) {
   PieceSource source{&text, piece};
   TextInput input = InputOf(source);
@@ -123,6 +139,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(counted.error == expected.error, "the reader fails exactly as the reading rules say");
   CheckLines(counted.lines);
   Require(counted.lines == expected.lines, "the lines are those the reading rules give");
+  const PassResult skipped = SkippingPass(file, reading_piece);
+  Require(skipped.error == counted.error, "skipping fails as reading does");
+  Require(skipped.lines.size() == counted.lines.size(), "skipping counts the lines read");
   if (counted.error != 0) return 0;
 
   const PassResult read = ReadingPass(file, reading_piece, counted.lines.size());
