@@ -28,12 +28,19 @@ if(NOT RECFLIP_SANITIZE AND NOT "${CMAKE_C_FLAGS} ${CMAKE_CXX_FLAGS}" MATCHES "_
   add_compile_definitions($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
 endif()
 
+# Each function and datum in a section of its own, and the linker drops those that nothing uses:
+# most of the C++ runtime that is linked in is never called. The program shrinks by a third, and
+# a run maps, relocates and binds that much less at start.
+add_compile_options($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-ffunction-sections>
+                    $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-fdata-sections>)
+
 # recflip_link_program(TARGET): links TARGET as the program is linked (the benchmark's floors too,
 # so that each is compared with a floor that starts the same way).
 function(recflip_link_program target)
   if(RECFLIP_SANITIZE)
     return()
   endif()
+  target_link_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:LINKER:--gc-sections>)
   if(RECFLIP_STANDALONE)
     # -static-pie in place of the -pie (or -no-pie) that the property would add: a later -pie
     # undoes it.
