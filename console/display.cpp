@@ -63,6 +63,9 @@ void StartConsole() {
   const bool dumb = TerminalIsDumb();
   display.dumb_output = display.output_is_console && dumb;
   if (!dumb) display.terminal = display.output_is_console ? 1 : OpenControllingTerminal();
+  if (display.terminal >= 0 || display.output_is_console || display.input_is_console) {
+    CatchTerminalSignals();
+  }
   if (display.terminal >= 0) SetTerminationReset(display.terminal, kTerminalReset);
   Console.output = display.output_is_console && !dumb ? TextOutput::kCells
                                                       : TextOutput::kStandardOutput;

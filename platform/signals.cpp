@@ -131,6 +131,9 @@ void InstallUnlessIgnored(int signal_number, void (*handler)(int)) {
 void IgnoreBreakKeys() {
   Install(SIGINT, SIG_IGN, &previous_int);
   Install(SIGQUIT, SIG_IGN, &previous_quit);
+}
+
+void CatchTerminalSignals() {
   InstallUnlessIgnored(SIGTERM, RestoreTerminalAndDie);
   InstallUnlessIgnored(SIGHUP, RestoreTerminalAndDie);
   for (const int stop : kStopSignals) InstallUnlessIgnored(stop, RestoreTerminalAndStop);

@@ -14,6 +14,11 @@ struct termios;
 void IgnoreBreakKeys();
 void RestoreBreakKeys();
 
+// Catches SIGTERM, SIGHUP, the stops and SIGCONT as above. Called once a terminal is used, before
+// anything is drawn on it or its modes change: a run with no terminal has nothing to restore or
+// draw, and the default actions of these signals then do all that is described above.
+void CatchTerminalSignals();
+
 // A reader of standard output that goes away (SIGPIPE) must not end a conversion half done: the
 // screen text it would have read is lost, as on a full disk, and the conversion goes on.
 void IgnoreClosedOutput();
