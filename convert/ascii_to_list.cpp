@@ -1,7 +1,6 @@
 #include "convert/ascii_to_list.h"
 
 #include <cstdint>
-#include <string>
 
 #include "console/screens.h"
 #include "convert/file_exists.h"
@@ -38,9 +37,9 @@ void ReadTextLines(LineTable& table, int64_t count) {
   OpenFile(AsciiFileName(), FileAccess::kRead);
   TextInput input;
   input.refill = ReadNext;
-  std::string line;
+  AsciiLine line;
   for (int64_t j = 1; j <= count; ++j) {
-    ReadTextLine(input, line);
+    ReadFittedLine(input, line);
     StoreLine(table, j, line);
   }
   CloseFile();

@@ -1,5 +1,6 @@
 #include "convert/line_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -46,17 +47,24 @@ unsigned FlagBits(Block flags) {
 #endif
 }
 
+// Bit i set for each byte i of the block at at that is below 1Bh.
+unsigned LowBytes(const char* at) {
+  Block block;
+  std::memcpy(&block, at, sizeof block);
+  const auto low = block <= static_cast<unsigned char>(kEndOfText);  // FFh in each low byte
+  return FlagBits(reinterpret_cast<Block>(low));
+}
+
 // The first byte below 1Bh from at on, or end: every byte with a rule is below 1Bh. Sixteen
-// bytes are tested at once while they last, which makes reading a 661-line text twice as fast
-// as testing eight.
+// bytes are tested at once while they last, which reads a 661-line text in half the instructions
+// of eight at a time; the rest one by one.
 const char* FirstLowByte(const char* at, const char* end) {
-  for (; end - at >= static_cast<ptrdiff_t>(sizeof(Block)); at += sizeof(Block)) {
-    Block block;
-    std::memcpy(&block, at, sizeof block);
-    const auto low = block <= static_cast<unsigned char>(kEndOfText);  // FFh in each low byte
-    if (const unsigned bits = FlagBits(reinterpret_cast<Block>(low)); bits != 0) {
-      return at + std::countr_zero(bits);
-    }
+  if (end - at >= static_cast<ptrdiff_t>(sizeof(Block))) {
+    const char* const last = end - sizeof(Block);  // the last place a whole block starts
+    do {
+      if (const unsigned bits = LowBytes(at); bits != 0) return at + std::countr_zero(bits);
+      at += sizeof(Block);
+    } while (at <= last);
   }
   while (at < end && static_cast<unsigned char>(*at) > kEndOfText) ++at;
   return at;
@@ -129,4 +137,14 @@ void ReadTextLine(TextInput& input, std::string& line) {
 
 void SkipTextLine(TextInput& input) {
   TakeLine(input, [](const char*, size_t) {});
+}
+
+void ReadFittedLine(TextInput& input, AsciiLine& line) {
+  size_t kept = 0;
+  TakeLine(input, [&line, &kept](const char* bytes, size_t count) {
+    const size_t taken = std::min(count, line.size() - kept);
+    std::memcpy(line.data() + kept, bytes, taken);
+    kept += taken;
+  });
+  std::fill(line.begin() + static_cast<ptrdiff_t>(kept), line.end(), kBlank);
 }

@@ -17,6 +17,8 @@
 #include <span>
 #include <string>
 
+#include "convert/formats.h"
+
 // How many bytes of the file are read at a time.
 inline constexpr size_t kTextChunkSize = 16384;
 inline constexpr size_t kLongestLine = 32766;
@@ -45,6 +47,8 @@ bool TextAtEnd(TextInput& input);
 // memory for the line runs out.
 void ReadTextLine(TextInput& input, std::string& line);
 
-// The next line, read by the same rules and with the same errors, but not kept (14 cannot
-// happen).
+// The next line, read by the same rules and with the same errors (but 14, which cannot happen):
+// skipped, or kept as a line of the ASCII file holds it, cut after its 99th byte or filled with
+// blanks (FitLine).
 void SkipTextLine(TextInput& input);
+void ReadFittedLine(TextInput& input, AsciiLine& line);

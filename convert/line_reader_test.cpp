@@ -57,6 +57,20 @@ size_t CountAllLines(Feed& feed) {
   return count;
 }
 
+// Reads count lines as the converter's second pass does, fitted to the ASCII file's line.
+std::vector<std::string> FittedLines(Feed& feed, size_t count) {
+  TextInput input;
+  input.refill = FeedFrom(feed);
+  std::vector<std::string> lines;
+  AsciiLine line;
+  line.fill('?');  // what a line does not cover must become blanks
+  for (size_t i = 0; i < count; ++i) {
+    ReadFittedLine(input, line);
+    lines.emplace_back(line.data(), line.size());
+  }
+  return lines;
+}
+
 struct LineCase {
   std::string bytes;
   Lines lines;  // empty: error 62 at the first line
@@ -78,6 +92,13 @@ TEST_P(LineRuleTest, SplitsTheTextIntoLines) {
     } else {
       EXPECT_EQ(ReadAllLines(feed), GetParam().lines) << "chunk " << chunk;
       EXPECT_EQ(CountAllLines(again), GetParam().lines.size()) << "chunk " << chunk;
+      Lines fitted;
+      for (const std::string& line : GetParam().lines) {
+        const AsciiLine fit = FitLine(line);
+        fitted.emplace_back(fit.data(), fit.size());
+      }
+      Feed third{.bytes = GetParam().bytes, .chunk = chunk};
+      EXPECT_EQ(FittedLines(third, fitted.size()), fitted) << "chunk " << chunk;
     }
   }
 }

@@ -4,12 +4,12 @@
 // LONG_FIRST_LINE (the target line_reader_long), the text begins with a line of about the longest
 // length allowed; such inputs run a hundred times slower, hence a target of their own.
 // Each input is read as the conversion reads it: a counting pass (SkipTextLine until TextAtEnd),
-// then a reading pass of exactly that many lines, with other piece sizes; and once more with
-// ReadTextLine until TextAtEnd, to see every line. Checked:
+// then a reading pass of exactly that many lines fitted to 99 bytes (ReadFittedLine), with other
+// piece sizes; and once more with ReadTextLine until TextAtEnd, to see every line whole. Checked:
 // - the reader fails exactly as the reading rules say (62 for an empty text, 5 for a line too
 //   long), or with 14 when memory runs out;
 // - the lines are exactly those that the reading rules give (tests/rule_models.h);
-// - both passes give the same lines, and the reading pass ends at the end of the text;
+// - the reading pass gives those lines fitted, and ends at the end of the text;
 // - skipping counts the lines that reading gives and fails as reading does;
 // - no line holds 00h or 1Ah, and a CR in a line always comes right after an LF;
 // - the refill hook is asked for bytes only until it has answered 0.
@@ -91,15 +91,16 @@ PassResult SkippingPass(const std::string& text, size_t piece) {
   return result;
 }
 
+// Exactly count lines, fitted to the ASCII file's line as the conversion keeps them.
 PassResult ReadingPass(const std::string& text, size_t piece, size_t count) {
   PieceSource source{&text, piece};
   TextInput input = InputOf(source);
   PassResult result;
   result.error = RaisedError([&] {
-    std::string line;
+    AsciiLine line;
     for (size_t j = 0; j < count; ++j) {
-      ReadTextLine(input, line);
-      result.lines.push_back(line);
+      ReadFittedLine(input, line);
+      result.lines.emplace_back(line.data(), line.size());
     }
   });
   if (result.error == 0) Require(TextAtEnd(input), "the reading pass ends at the end of the text");
@@ -146,6 +147,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const PassResult read = ReadingPass(file, reading_piece, counted.lines.size());
   Require(read.error == 0, "the reading pass reads as many lines as the counting pass counted");
-  Require(read.lines == counted.lines, "both passes give the same lines, whatever the pieces");
+  for (size_t j = 0; j < read.lines.size(); ++j) {
+    const AsciiLine fitted = FitLine(counted.lines[j]);
+    Require(read.lines[j] == std::string_view(fitted.data(), fitted.size()),
+            "both passes give the same lines, whatever the pieces");
+  }
   return 0;
 }
