@@ -70,6 +70,14 @@ const char* FirstLowByte(const char* at, const char* end) {
   return at;
 }
 
+// True when none of the count bytes from at (at least sixteen) is below 1Bh: blocks of sixteen,
+// the last one ending at the last byte.
+bool NoLowByte(const char* at, size_t count) {
+  unsigned bits = 0;
+  for (size_t i = 0; i + sizeof(Block) < count; i += sizeof(Block)) bits |= LowBytes(at + i);
+  return (bits | LowBytes(at + count - sizeof(Block))) == 0;
+}
+
 bool HasRule(int byte) { return byte == kNul || byte == kLf || byte == kCr || byte == kEndOfText; }
 
 // The first byte from at on that has a rule (00h, LF, CR or 1Ah), or end.
@@ -86,6 +94,15 @@ const char* FirstRuleByte(const char* at, const char* end) {
 template <typename Store>
 void TakeLine(TextInput& input, Store store) {
   if (TextAtEnd(input)) RaiseError(kInputPastEndOfFile);
+  // The line as this program writes it, 99 plain bytes and CR LF, is taken in one piece when it
+  // lies whole in the chunk: by the rules below it is just those bytes. Four times faster.
+  const char* const next = &input.chunk[input.next];
+  if (input.filled - input.next >= kLineSize + kLineEnd.size() && next[kLineSize] == kCr &&
+      next[kLineSize + 1] == kLf && NoLowByte(next, kLineSize)) {
+    store(next, kLineSize);
+    input.next += kLineSize + kLineEnd.size();
+    return;
+  }
   size_t length = 0;
   bool after_stored_lf = false;  // a dropped 00h in between breaks the pair
   while (PeekByte(input) != kNoByte) {

@@ -173,6 +173,44 @@ TEST(LineReaderTest, FindsEachSpecialByteAtEveryPlaceInALongRun) {
   }
 }
 
+TEST(LineReaderTest, ReadsTheProgramsOwnLinesAndTheirNearMissesByTheRules) {
+  // A line of 99 plain bytes and CR LF is taken whole; the same with one byte that has a rule,
+  // anywhere, or cut by the end of a piece of the file, must give what the rules give.
+  const std::string plain(kLineSize, 'x');
+  std::vector<std::string> texts = {plain + "\r\nB\r\n", plain + "\r\r\n", plain + "\rB",
+                                    plain + "\r", plain + "\n\r\n", plain + "x\r\n"};
+  for (size_t at = 0; at < kLineSize; ++at) {
+    for (const char byte : {'\0', '\n', '\r', '\x1A', '\t'}) {
+      std::string line = plain;
+      line[at] = byte;
+      texts.push_back(line + "\r\n" + plain + "\r\n");
+    }
+  }
+  for (const std::string& text : texts) {
+    const model::TextLines model = model::Lines(text);
+    for (const size_t chunk : {size_t{100}, size_t{101}, kTextChunkSize}) {
+      if (model.error != 0) {  // 1Ah first: no text at all
+        Feed read{.bytes = text, .chunk = chunk};
+        EXPECT_EQ(RaisedError([&] { ReadAllLines(read); }), model.error);
+        Feed counted{.bytes = text, .chunk = chunk};
+        EXPECT_EQ(RaisedError([&] { CountAllLines(counted); }), model.error);
+        continue;
+      }
+      Feed read{.bytes = text, .chunk = chunk};
+      EXPECT_EQ(ReadAllLines(read), model.lines) << testing::PrintToString(text) << chunk;
+      Feed counted{.bytes = text, .chunk = chunk};
+      EXPECT_EQ(CountAllLines(counted), model.lines.size());
+      Lines fitted;
+      for (const std::string& line : model.lines) {
+        const AsciiLine fit = FitLine(line);
+        fitted.emplace_back(fit.data(), fit.size());
+      }
+      Feed kept{.bytes = text, .chunk = chunk};
+      EXPECT_EQ(FittedLines(kept, fitted.size()), fitted);
+    }
+  }
+}
+
 TEST(LineReaderTest, FailsWithInputPastEndOnceTheTextIsUsedUp) {
   Feed feed{.bytes = "A\r\n\x1A" "B\r\n"};
   TextInput input;
