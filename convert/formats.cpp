@@ -80,7 +80,7 @@ AsciiLine RecordToLine(const ListRecord& record) {
   line[kLineTextCColumn - 1] = ',';
   PutField(&line[kLineTextCColumn], record.TextC);
   line[kLineCodeColumn - 1] = ',';
-  line[kLineCodeColumn] = NumberText(record.CodeByte).front();
+  line[kLineCodeColumn] = NumberText(record.CodeByte).text().front();
   return line;
 }
 

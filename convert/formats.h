@@ -78,10 +78,19 @@ AsciiLine RecordToLine(const ListRecord& record);
 ListRecord LineToRecord(std::string_view line);
 ListRecord LineToRecord(const AsciiLine& line);
 
+// A decimal text of a 16-bit value, held in place: at most six characters ("-32768").
+struct NumberDigits {
+  std::array<char, 6> bytes;
+  size_t size;
+  std::string_view text() const { return {bytes.data(), size}; }
+};
+
 // The decimal text of value: "-" before the digits of a negative value, no blank, no leading
-// zero. Defined here so that a caller which keeps one digit costs no string.
-inline std::string NumberText(int16_t value) {
-  char digits[8];
-  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-  return std::string(digits, end);
+// zero. Held in place, so that a line that keeps one digit of it costs no string.
+inline NumberDigits NumberText(int16_t value) {
+  NumberDigits digits{};
+  char* const first = digits.bytes.data();
+  const char* const end = std::to_chars(first, first + digits.bytes.size(), value).ptr;
+  digits.size = static_cast<size_t>(end - first);
+  return digits;
 }
