@@ -56,7 +56,15 @@ FedRun RunOnFifo(const std::string& text, const std::string& old_list,
   std::atomic<bool> stop = false;
   std::thread feeder(
       FeedFifo, fifo, std::vector<std::string>{text, text},
-      [&](int pass) { at_open(program, pass); }, std::cref(stop));
+      [&](int pass) {
+        const pid_t pid = AwaitStarted(program);
+        if (pid > 0) {
+          at_open(pid, pass);
+        } else {
+          ADD_FAILURE() << "the program's pid never came";
+        }
+      },
+      std::cref(stop));
   try {
     fed.run = RunRecflip(kToList, {.directory = fed.directory,
                                    .timeout_seconds = 10,

@@ -126,7 +126,8 @@ TEST_P(IgnoredAtStartTest, StaysIgnoredAndTheRunCompletes) {
   std::thread feeder(
       FeedFifo, fifo, std::vector<std::string>{text, text},
       [&](int pass) {
-        if (pass == 1) sent = kill(program, signal_number) == 0;
+        const pid_t pid = pass == 1 ? AwaitStarted(program) : 0;
+        if (pid > 0) sent = kill(pid, signal_number) == 0;
       },
       std::cref(stop));
   const RunResult run = RunRecflip({"-C:2", "-D:DIR.LST", "-A:DIR.ASC"},

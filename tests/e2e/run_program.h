@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,3 +43,9 @@ std::string RecflipBinary();
 // Runs recflip with args in a new session (no controlling terminal, so it never draws on the
 // terminal of whoever runs the tests), standard output and error captured.
 RunResult RunRecflip(const std::vector<std::string>& args, const RunOptions& options = {});
+
+// The pid that a started callback stored in program, waited for (at most 10 s): the callback
+// runs in the parent after the fork, possibly after the program has already done what a caller
+// reacts to. 0 if it never came. A pid of 0 must never be signalled: that is the caller's own
+// process group, the test runner's included.
+pid_t AwaitStarted(const std::atomic<pid_t>& program);

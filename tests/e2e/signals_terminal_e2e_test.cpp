@@ -53,7 +53,9 @@ TEST_P(TerminationDuringRunTest, LeavesTheTerminalAsItWas) {
   ASSERT_FALSE(terminal.Cursor().visible) << "the cursor is not hidden while the program runs";
   const std::vector<std::string> screen = terminal.Capture();
 
-  ASSERT_EQ(kill(terminal.ProgramId(), signal_number), 0);
+  const int program = terminal.ProgramId();
+  ASSERT_GT(program, 0);
+  ASSERT_EQ(kill(program, signal_number), 0);
   ASSERT_EQ(terminal.AwaitExit(), 128 + signal_number);
   EXPECT_TRUE(terminal.Cursor().visible);
   EXPECT_EQ(terminal.TerminalModes(), modes);

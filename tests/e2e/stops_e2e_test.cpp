@@ -123,7 +123,9 @@ TEST_P(StopAtThePromptTest, RestoresTheTerminalThenFgGoesOnWaiting) {
   ASSERT_TRUE(terminal.AwaitKeyPrompt());
   const std::vector<std::string> screen = terminal.Capture();
 
-  ASSERT_EQ(kill(terminal.ProgramId(), GetParam()), 0);
+  const int program = terminal.ProgramId();
+  ASSERT_GT(program, 0);
+  ASSERT_EQ(kill(program, GetParam()), 0);
   ASSERT_TRUE(terminal.AwaitStopped()) << "the signal did not stop the program";
   EXPECT_EQ(terminal.TerminalModes(), modes);
   EXPECT_TRUE(terminal.Cursor().visible);

@@ -147,7 +147,9 @@ class TerminationTest : public testing::TestWithParam<int> {};
 TEST_P(TerminationTest, LeavesTheTerminalSane) {
   TmuxTerminal terminal(FatalRun(ScratchDirectory()));
   ASSERT_TRUE(terminal.AwaitKeyPrompt());
-  ASSERT_EQ(kill(terminal.ProgramId(), GetParam()), 0);
+  const int program = terminal.ProgramId();
+  ASSERT_GT(program, 0);
+  ASSERT_EQ(kill(program, GetParam()), 0);
   ASSERT_EQ(terminal.AwaitExit(), 128 + GetParam());
   EXPECT_TRUE(terminal.Cursor().visible);
   EXPECT_TRUE(terminal.TerminalModes().find(" icanon") != std::string::npos);

@@ -192,9 +192,16 @@ void TmuxTerminal::Resume() {
 }
 
 int TmuxTerminal::ProgramId() {
+  // Never 0 or less: a caller's kill() would then signal its own process group, the test runner
+  // included. -1 (which the callers check) when no program runs under the wrapper.
   const std::string shell = Chomp(Tmux({"display", "-p", "-t", "t", "#{pane_pid}"}));
-  const std::string children = ReadFileBytes("/proc/" + shell + "/task/" + shell + "/children");
-  return std::atoi(children.c_str());
+  int program = -1;
+  PollUntil([&] {
+    const std::string children = ReadFileBytes("/proc/" + shell + "/task/" + shell + "/children");
+    program = std::atoi(children.c_str());
+    return program > 0;
+  });
+  return program > 0 ? program : -1;
 }
 
 void TmuxTerminal::SendKeys(const std::vector<std::string>& keys) {

@@ -62,7 +62,8 @@ class TmuxTerminal {
   // foreground, as fg does (SIGCONT).
   bool AwaitStopped();
   void Resume();
-  // The process id of the running program (the wrapper's child).
+  // The process id of the running program (the wrapper's child), waited for (bounded); -1 when
+  // there is none.
   int ProgramId();
 
  private:
