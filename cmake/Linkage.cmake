@@ -10,8 +10,8 @@
 # that ASan and valgrind need):
 #   default                 the C library shared, the C++ runtime linked in. A run lasts under a
 #                           millisecond; the shared C++ runtime, loaded and all of it bound at
-#                           start, would raise a one-record run from 0.23 M instructions (0.8 ms)
-#                           to 1.8 M (1.3 ms).
+#                           start, would raise a one-record run from 0.19 M instructions (0.8 ms)
+#                           to 1.8 M (1.5 ms).
 #   RECFLIP_STANDALONE=ON   static-pie: nothing to load, for copying to other machines; it gets
 #                           no security updates of the C library.
 option(RECFLIP_STANDALONE "Link everything into the program (static-pie), to copy it to other machines" OFF)
