@@ -56,8 +56,7 @@ unsigned LowBytes(const char* at) {
 }
 
 // The first byte below 1Bh from at on, or end: every byte with a rule is below 1Bh. Sixteen
-// bytes are tested at once while they last, which reads a 661-line text in half the instructions
-// of eight at a time; the rest one by one.
+// bytes are tested at once while they last, the rest one by one.
 const char* FirstLowByte(const char* at, const char* end) {
   if (end - at >= static_cast<ptrdiff_t>(sizeof(Block))) {
     const char* const last = end - sizeof(Block);  // the last place a whole block starts
@@ -89,13 +88,13 @@ const char* FirstRuleByte(const char* at, const char* end) {
   }
 }
 
-// The next line, each piece of it handed to store(bytes, count) in order; the rules of the
-// header, for ReadTextLine and SkipTextLine alike.
+// The next line, each piece of it handed to store(bytes, count) in order: the rules of the
+// header, for ReadTextLine, SkipTextLine and ReadFittedLine alike.
 template <typename Store>
 void TakeLine(TextInput& input, Store store) {
   if (TextAtEnd(input)) RaiseError(kInputPastEndOfFile);
   // The line as this program writes it, 99 plain bytes and CR LF, is taken in one piece when it
-  // lies whole in the chunk: by the rules below it is just those bytes. Four times faster.
+  // lies whole in the chunk: by the rules below it is just those bytes. Half the instructions.
   const char* const next = &input.chunk[input.next];
   if (input.filled - input.next >= kLineSize + kLineEnd.size() && next[kLineSize] == kCr &&
       next[kLineSize + 1] == kLf && NoLowByte(next, kLineSize)) {

@@ -49,6 +49,7 @@ void ReadTextLine(TextInput& input, std::string& line);
 
 // The next line, read by the same rules and with the same errors (but 14, which cannot happen):
 // skipped, or kept as a line of the ASCII file holds it, cut after its 99th byte or filled with
-// blanks (FitLine).
+// blanks (FitLine). The conversion reads with these two; ReadTextLine gives each line whole, as
+// the rules define it, which is how the tests check the rules.
 void SkipTextLine(TextInput& input);
 void ReadFittedLine(TextInput& input, AsciiLine& line);
