@@ -2,7 +2,7 @@
 # Measures recflip side by side with its baselines and prints one table for each of its two
 # builds, then a row for each build.
 #
-#   tools/bench.sh                    full run (seven to nine minutes)
+#   tools/bench.sh                    full run (two to five minutes)
 #   BENCH_BUILDS=standalone tools/bench.sh   one build only: default or standalone
 #   ROUNDS=5 RUNS=10 tools/bench.sh   quicker, noisier
 #   RECFLIP=other/recflip tools/bench.sh, BENCH_CPU=3 or none: another program (with the floors
