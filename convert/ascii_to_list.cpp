@@ -32,7 +32,7 @@ int64_t CountTextLines() {
 }
 
 // Exactly count lines, with no end test: a text that has lost lines since it was counted fails
-// with 62 in ReadTextLine.
+// with 62 in ReadFittedLine.
 void ReadTextLines(LineTable& table, int64_t count) {
   OpenFile(AsciiFileName(), FileAccess::kRead);
   TextInput input;

@@ -1,6 +1,7 @@
 #include "convert/formats.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 namespace {
@@ -60,10 +61,6 @@ int64_t ExistingRecords(int64_t size) {
 
 AsciiLine FitLine(std::string_view text) {
   AsciiLine line;
-  if (text.size() >= kLineSize) {  // the usual line: one copy of known size
-    std::memcpy(line.data(), text.data(), kLineSize);
-    return line;
-  }
   const auto end = std::copy_n(text.begin(), std::min(text.size(), kLineSize), line.begin());
   std::fill(end, line.end(), kBlank);
   return line;
@@ -94,4 +91,12 @@ ListRecord LineToRecord(const AsciiLine& line) {
   const char code = line[kLineCodeColumn];
   record.CodeByte = code >= '0' && code <= '9' ? static_cast<uint8_t>(code - '0') : 0;
   return record;
+}
+
+NumberDigits NumberText(int16_t value) {
+  NumberDigits digits{};
+  char* const first = digits.bytes.data();
+  const char* const end = std::to_chars(first, first + digits.bytes.size(), value).ptr;
+  digits.size = static_cast<size_t>(end - first);
+  return digits;
 }

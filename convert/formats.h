@@ -24,10 +24,8 @@
 #pragma once
 
 #include <array>
-#include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 inline constexpr size_t kRecordSize = 96;
@@ -87,10 +85,4 @@ struct NumberDigits {
 
 // The decimal text of value: "-" before the digits of a negative value, no blank, no leading
 // zero. Held in place, so that a line that keeps one digit of it costs no string.
-inline NumberDigits NumberText(int16_t value) {
-  NumberDigits digits{};
-  char* const first = digits.bytes.data();
-  const char* const end = std::to_chars(first, first + digits.bytes.size(), value).ptr;
-  digits.size = static_cast<size_t>(end - first);
-  return digits;
-}
+NumberDigits NumberText(int16_t value);

@@ -58,10 +58,10 @@ size_t CountAllLines(Feed& feed) {
 }
 
 // Reads count lines as the converter's second pass does, fitted to the ASCII file's line.
-std::vector<std::string> FittedLines(Feed& feed, size_t count) {
+Lines FittedLines(Feed& feed, size_t count) {
   TextInput input;
   input.refill = FeedFrom(feed);
-  std::vector<std::string> lines;
+  Lines lines;
   AsciiLine line;
   line.fill('?');  // what a line does not cover must become blanks
   for (size_t i = 0; i < count; ++i) {
@@ -69,6 +69,16 @@ std::vector<std::string> FittedLines(Feed& feed, size_t count) {
     lines.emplace_back(line.data(), line.size());
   }
   return lines;
+}
+
+// Each of lines as a line of the ASCII file holds it (FitLine).
+Lines Fitted(const Lines& lines) {
+  Lines fitted;
+  for (const std::string& line : lines) {
+    const AsciiLine fit = FitLine(line);
+    fitted.emplace_back(fit.data(), fit.size());
+  }
+  return fitted;
 }
 
 struct LineCase {
@@ -92,13 +102,9 @@ TEST_P(LineRuleTest, SplitsTheTextIntoLines) {
     } else {
       EXPECT_EQ(ReadAllLines(feed), GetParam().lines) << "chunk " << chunk;
       EXPECT_EQ(CountAllLines(again), GetParam().lines.size()) << "chunk " << chunk;
-      Lines fitted;
-      for (const std::string& line : GetParam().lines) {
-        const AsciiLine fit = FitLine(line);
-        fitted.emplace_back(fit.data(), fit.size());
-      }
       Feed third{.bytes = GetParam().bytes, .chunk = chunk};
-      EXPECT_EQ(FittedLines(third, fitted.size()), fitted) << "chunk " << chunk;
+      EXPECT_EQ(FittedLines(third, GetParam().lines.size()), Fitted(GetParam().lines))
+          << "chunk " << chunk;
     }
   }
 }
@@ -200,13 +206,8 @@ TEST(LineReaderTest, ReadsTheProgramsOwnLinesAndTheirNearMissesByTheRules) {
       EXPECT_EQ(ReadAllLines(read), model.lines) << testing::PrintToString(text) << chunk;
       Feed counted{.bytes = text, .chunk = chunk};
       EXPECT_EQ(CountAllLines(counted), model.lines.size());
-      Lines fitted;
-      for (const std::string& line : model.lines) {
-        const AsciiLine fit = FitLine(line);
-        fitted.emplace_back(fit.data(), fit.size());
-      }
       Feed kept{.bytes = text, .chunk = chunk};
-      EXPECT_EQ(FittedLines(kept, fitted.size()), fitted);
+      EXPECT_EQ(FittedLines(kept, model.lines.size()), Fitted(model.lines));
     }
   }
 }
