@@ -8,12 +8,14 @@
 #
 # How the program is linked, outside Debug and sanitizer builds (which keep the shared runtimes
 # that ASan and valgrind need):
-#   default                 the C library shared, the C++ runtime linked in. A run lasts under a
-#                           millisecond; the shared C++ runtime, loaded and all of it bound at
-#                           start, would raise a one-record run from 0.19 M instructions (0.8 ms)
-#                           to 1.8 M (1.5 ms).
-#   RECFLIP_STANDALONE=ON   static-pie: nothing to load, for copying to other machines; it gets
-#                           no security updates of the C library.
+#   default                        the C library shared, the C++ runtime linked in: a shared C++
+#                                  runtime, loaded and all of it bound at start, would be most of
+#                                  the work of a run (the README has the figures).
+#   RECFLIP_STATIC_CXX_RUNTIME=OFF the C++ runtime shared too, as a distribution that updates it
+#                                  on its own may want.
+#   RECFLIP_STANDALONE=ON          static-pie: nothing to load, for copying to other machines; it
+#                                  gets no security updates of the C library.
+option(RECFLIP_STATIC_CXX_RUNTIME "Link the C++ runtime (libstdc++, libgcc) into the program" ON)
 option(RECFLIP_STANDALONE "Link everything into the program (static-pie), to copy it to other machines" OFF)
 if(RECFLIP_STANDALONE AND RECFLIP_SANITIZE)
   message(FATAL_ERROR "RECFLIP_STANDALONE cannot be combined with RECFLIP_SANITIZE")
@@ -29,7 +31,7 @@ if(NOT RECFLIP_SANITIZE AND NOT "${CMAKE_C_FLAGS} ${CMAKE_CXX_FLAGS}" MATCHES "_
 endif()
 
 # Each function and datum in a section of its own, and the linker drops those that nothing uses:
-# most of the C++ runtime that is linked in is never called. The program shrinks by a third, and
+# most of the C++ runtime that is linked in is never called. The program is smaller, and
 # a run maps, relocates and binds that much less at start.
 add_compile_options($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-ffunction-sections>
                     $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-fdata-sections>)
@@ -53,10 +55,12 @@ function(recflip_link_program target)
       target_link_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-s>)
     endif()
   else()
-    # --as-needed: the C++ driver names the maths library, which the program does not use;
-    # loading it would cost a tenth of a millisecond a run.
-    target_link_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-static-libgcc>
-                        $<$<AND:$<NOT:$<CONFIG:Debug>>,$<LINK_LANGUAGE:CXX>>:-static-libstdc++>
-                        $<$<NOT:$<CONFIG:Debug>>:LINKER:--as-needed>)
+    # --as-needed: the C++ driver names the maths library, which the program does not use, and
+    # loading it would be work at every start.
+    target_link_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:LINKER:--as-needed>)
+    if(RECFLIP_STATIC_CXX_RUNTIME)
+      target_link_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-static-libgcc>
+                          $<$<AND:$<NOT:$<CONFIG:Debug>>,$<LINK_LANGUAGE:CXX>>:-static-libstdc++>)
+    endif()
   endif()
 endfunction()

@@ -50,14 +50,8 @@ command -v script >/dev/null || need+=(bsdutils)
 command -v valgrind >/dev/null || need+=(valgrind)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
 if [ ${#need[@]} -gt 0 ]; then
-  if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q >/dev/null
-    apt-get install -y -q "${need[@]}" >/dev/null
-  else
-    echo "bench.sh needs: ${need[*]} (apt-get install ${need[*]})" >&2
-    exit 1
-  fi
+  echo "bench.sh needs these packages: ${need[*]} (apt-get install ${need[*]})" >&2
+  exit 1
 fi
 
 # --- build --------------------------------------------------------------------------------

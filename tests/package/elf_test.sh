@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The program is hardened as a distribution expects: a position-independent executable (ELF type
 # DYN) with full RELRO (GNU_RELRO and BIND_NOW), the stack protector and _FORTIFY_SOURCE, and
-# linked as its build says: "shared" loads the C library and nothing of the C++ runtime, "static"
-# (static-pie) loads nothing at all.
-# Usage: elf_test.sh PROGRAM shared|static COMPILE_COMMANDS_JSON
+# linked as its build says: "shared" loads the C library and nothing of the C++ runtime,
+# "shared-cxx" loads both, "static" (static-pie) loads nothing at all.
+# Usage: elf_test.sh PROGRAM shared|shared-cxx|static COMPILE_COMMANDS_JSON
 source "$(dirname "$0")/lib.sh"
 program=$1 linkage=$2 commands=$3
 
@@ -17,10 +17,14 @@ grep -Eq '\(FLAGS\) +BIND_NOW|\(FLAGS_1\) +Flags:.* NOW' "$scratch/dynamic" ||
 
 needed=$(sed -n 's/.*(NEEDED) *Shared library: \[\(.*\)\]/\1/p' "$scratch/dynamic" | LC_ALL=C sort | paste -sd' ')
 case $linkage in
-  shared)
+  shared | shared-cxx)
     grep -q '^ *INTERP ' "$scratch/segments" || fail "no program interpreter in a shared C library build"
     [[ " $needed " == *" libc.so.6 "* ]] || fail "does not load the C library: $needed"
-    [[ "$needed" != *libstdc++* && "$needed" != *libgcc_s* ]] || fail "loads the C++ runtime: $needed"
+    if [ "$linkage" = shared ]; then
+      [[ "$needed" != *libstdc++* && "$needed" != *libgcc_s* ]] || fail "loads the C++ runtime: $needed"
+    else
+      [[ " $needed " == *" libstdc++.so.6 "* ]] || fail "does not load the shared C++ runtime: $needed"
+    fi
     ;;
   static)
     ! grep -q '^ *INTERP ' "$scratch/segments" || fail "a standalone program with a program interpreter"
@@ -33,7 +37,7 @@ esac
 # standalone clang build is stripped as it is linked).
 readelf -SW "$program" >"$scratch/sections"
 readelf -sW "$program" >"$scratch/symbols"
-if [ "$linkage" = shared ] || grep -q ' \.symtab ' "$scratch/sections"; then
+if [ "$linkage" != static ] || grep -q ' \.symtab ' "$scratch/sections"; then
   grep -q ' __stack_chk_fail' "$scratch/symbols" || fail "no function calls __stack_chk_fail"
 fi
 # _FORTIFY_SOURCE leaves no mark on this program (none of its calls has a buffer whose size the
@@ -45,7 +49,7 @@ unfortified=$(grep '"command":' "$commands" | grep -E 'recflip(_core)?\.dir/' | 
 # hardening-check (devscripts) reads the dynamic symbols, which a static-pie program has none of.
 # Its fortify check is left out for the reason above, and so is control-flow protection, which
 # this build does not ask for.
-if [ "$linkage" = shared ] && command -v hardening-check >/dev/null; then
+if [ "$linkage" != static ] && command -v hardening-check >/dev/null; then
   hardening-check --nofortify --nocfprotection "$program" >"$scratch/hardening" 2>&1 ||
     fail "hardening-check:"$'\n'"$(cat "$scratch/hardening")"
 fi
