@@ -53,6 +53,15 @@ bool PathExists(const std::string& path) {
   return lstat(path.c_str(), &info) == 0;
 }
 
+std::map<std::string, std::string> DirectoryTree(const std::string& directory) {
+  std::map<std::string, std::string> tree;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
+    const std::string path = std::filesystem::relative(entry.path(), directory);
+    tree[path] = entry.is_directory() ? "<dir>" : ReadFileBytes(entry.path());
+  }
+  return tree;
+}
+
 std::string SourceFile(const std::string& path) {
   const char* source = std::getenv("RECFLIP_SOURCE_DIR");
   if (source == nullptr) {

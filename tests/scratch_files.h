@@ -2,6 +2,7 @@
 // read and written as bytes, and the files of the source tree.
 #pragma once
 
+#include <map>
 #include <string>
 
 // A fresh scratch directory, removed with everything in it at the end of the test binary.
@@ -10,6 +11,10 @@ std::string ScratchDirectory();
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
 bool PathExists(const std::string& path);
+
+// Every file and directory below directory, by its path below it: a file's bytes, "<dir>" for
+// a directory.
+std::map<std::string, std::string> DirectoryTree(const std::string& directory);
 
 // Makes the calling process (a child) an ordinary user, 65534, when it runs as root, so that
 // file permissions hold for it; true when done or not needed. Only system calls.

@@ -18,17 +18,6 @@
 
 namespace {
 
-// Every file and directory below directory, by its path below it: a file's bytes, "<dir>" for
-// a directory.
-std::map<std::string, std::string> Tree(const std::string& directory) {
-  std::map<std::string, std::string> tree;
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
-    const std::string path = std::filesystem::relative(entry.path(), directory);
-    tree[path] = entry.is_directory() ? "<dir>" : ReadFileBytes(entry.path());
-  }
-  return tree;
-}
-
 std::string Records(int first, int last) {
   std::string records;
   for (int k = first; k <= last; ++k) records += NumberedRecord(k);
@@ -76,7 +65,7 @@ TEST_P(DropBoxTest, TakesOnlyTheNameAsSpelt) {
   WriteFileBytes(directory + "/src.asc", NumberedText(3, 4));
   // Its owner may not list it either when the tests do not run as root.
   chmod(box.c_str(), geteuid() == 0 ? 0733 : 0333);
-  std::map<std::string, std::string> expected = Tree(directory);
+  std::map<std::string, std::string> expected = DirectoryTree(directory);
   if (c.end == kFinished) expected[c.changed] = c.bytes;
 
   const RunResult run =
@@ -89,7 +78,7 @@ TEST_P(DropBoxTest, TakesOnlyTheNameAsSpelt) {
     EXPECT_EQ(FatalMessage(run.output), c.end) << run.output;
   }
   EXPECT_EQ(run.errors, "");
-  EXPECT_EQ(Tree(directory), expected);
+  EXPECT_EQ(DirectoryTree(directory), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -213,7 +202,7 @@ TEST_P(ListingFailureTest, EndsWithItsErrorAndCreatesNothing) {
   SKIP_WITHOUT_STRACE();
   const InjectionCase& c = GetParam();
   const std::string directory = Fixture();
-  const std::map<std::string, std::string> before = Tree(directory);
+  const std::map<std::string, std::string> before = DirectoryTree(directory);
   const RunResult run = RunRecflip(
       c.args, {.directory = directory,
                .environment = kUnderTrace,
@@ -226,7 +215,7 @@ TEST_P(ListingFailureTest, EndsWithItsErrorAndCreatesNothing) {
     EXPECT_EQ(run.exit_status, 255);
     EXPECT_EQ(FatalMessage(run.output), c.end) << run.output;
   }
-  EXPECT_EQ(Tree(directory), before);
+  EXPECT_EQ(DirectoryTree(directory), before);
 }
 
 const std::vector<std::string> kNewText = {"-c:1", "-d:sub/dir.lst", "-a:sub/new.asc"};

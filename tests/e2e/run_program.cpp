@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <stdexcept>
 #include <thread>
 
@@ -46,13 +47,21 @@ std::string RecflipBinary() {
   return binary;
 }
 
+bool UnderWine() {
+  static const bool wine = [] {
+    const char* value = std::getenv("RECFLIP_UNDER_WINE");
+    return value != nullptr && *value != '\0' && std::string_view(value) != "0";
+  }();
+  return wine;
+}
+
 RunResult RunRecflip(const std::vector<std::string>& args, const RunOptions& options) {
   int out_pipe[2], err_pipe[2];
   // Close-on-exec, so that the child of a run on another thread holds no end of these.
   if (pipe2(out_pipe, O_CLOEXEC) != 0 || pipe2(err_pipe, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe");
   }
-  const std::string binary = RecflipBinary();
+  const std::string binary = options.program.empty() ? RecflipBinary() : options.program;
   // Built before the fork: the child of a test with threads must not allocate.
   std::vector<char*> argv;
   for (const std::string& word : options.under) argv.push_back(const_cast<char*>(word.c_str()));

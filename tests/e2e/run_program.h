@@ -35,10 +35,21 @@ struct RunOptions {
   // A program that runs recflip, and its arguments (strace and its options): the child starts
   // it with recflip's path and arguments behind them. The first word is a path.
   std::vector<std::string> under = {};
+  // The program to run in place of RecflipBinary() (the other build, when two are compared).
+  std::string program = "";
 };
 
 // The path of the built program (RECFLIP_BINARY from the test's environment).
 std::string RecflipBinary();
+
+// Whether that is the Windows program, started under wine by a launcher (RECFLIP_UNDER_WINE set in
+// the test's environment, as tools/test.sh's Windows step sets it).
+bool UnderWine();
+
+// Ends a test that cannot hold under wine, for the reason given: one of wine's own differences
+// from Windows, never the program's fault.
+#define SKIP_UNDER_WINE(reason) \
+  if (UnderWine()) GTEST_SKIP() << "not under wine: " << reason
 
 // Runs recflip with args in a new session (no controlling terminal, so it never draws on the
 // terminal of whoever runs the tests), standard output and error captured.
