@@ -12,6 +12,29 @@ install(FILES ${PROJECT_SOURCE_DIR}/docs/recflip.1
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT Manual)
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT Licence)
 
+# Shell completion, where each shell looks for it under the prefix: bash-completion's
+# completionsdir (from its pkg-config file, taken relative to its prefix so that another prefix
+# gets its own), and zsh's site-functions (a distribution may name its vendor directory).
+set(recflip_bash_completion_dir ${CMAKE_INSTALL_DATADIR}/bash-completion/completions)
+find_package(PkgConfig QUIET)
+if(PKG_CONFIG_FOUND)
+  pkg_get_variable(recflip_completionsdir bash-completion completionsdir)
+  pkg_get_variable(recflip_completion_prefix bash-completion prefix)
+  if(recflip_completionsdir MATCHES "^${recflip_completion_prefix}/(.+)$")
+    set(recflip_bash_completion_dir ${CMAKE_MATCH_1})
+  elseif(recflip_completionsdir)
+    set(recflip_bash_completion_dir ${recflip_completionsdir})
+  endif()
+endif()
+set(RECFLIP_BASH_COMPLETION_DIR ${recflip_bash_completion_dir} CACHE STRING
+    "Where the bash completion is installed (relative to the prefix, or absolute)")
+set(RECFLIP_ZSH_COMPLETION_DIR ${CMAKE_INSTALL_DATADIR}/zsh/site-functions CACHE STRING
+    "Where the zsh completion is installed (relative to the prefix, or absolute)")
+install(FILES ${PROJECT_SOURCE_DIR}/completion/recflip.bash RENAME recflip
+        DESTINATION ${RECFLIP_BASH_COMPLETION_DIR} COMPONENT Completion)
+install(FILES ${PROJECT_SOURCE_DIR}/completion/_recflip
+        DESTINATION ${RECFLIP_ZSH_COMPLETION_DIR} COMPONENT Completion)
+
 # recflip_gzip(SOURCE OUTPUT): OUTPUT is SOURCE compressed as Debian wants it, -9, and with -n,
 # which keeps the name and time stamp out of the header so that the package is reproducible.
 find_program(RECFLIP_GZIP gzip REQUIRED)
@@ -74,6 +97,7 @@ set(CPACK_STRIP_FILES ON)
 # The package holds the program and the Debian files, nothing from any other component.
 set(CPACK_INSTALL_CMAKE_PROJECTS
     "${PROJECT_BINARY_DIR};${PROJECT_NAME};Runtime;/"
+    "${PROJECT_BINARY_DIR};${PROJECT_NAME};Completion;/"
     "${PROJECT_BINARY_DIR};${PROJECT_NAME};Debian;/")
 include(CPack)
 

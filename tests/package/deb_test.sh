@@ -32,9 +32,11 @@ long_lines=$(dpkg-deb -f "$deb" Description | tail -n +2 | grep -c '^ ') || true
 # Files (not directories) with their modes and owners.
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $1, $2, $6}' >"$scratch/contents"
 expected="-rwxr-xr-x root/root ./usr/bin/recflip
+-rw-r--r-- root/root ./usr/share/bash-completion/completions/recflip
 -rw-r--r-- root/root ./usr/share/doc/recflip/changelog.gz
 -rw-r--r-- root/root ./usr/share/doc/recflip/copyright
--rw-r--r-- root/root ./usr/share/man/man1/recflip.1.gz"
+-rw-r--r-- root/root ./usr/share/man/man1/recflip.1.gz
+-rw-r--r-- root/root ./usr/share/zsh/site-functions/_recflip"
 [ "$(cat "$scratch/contents")" = "$expected" ] ||
   fail "dpkg-deb -c shows"$'\n'"$(cat "$scratch/contents")"$'\n'"expected"$'\n'"$expected"
 

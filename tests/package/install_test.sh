@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# `cmake --install` puts exactly the program, its manual page and the licence under the prefix,
-# both into a plain prefix and into a prefix under DESTDIR, and the installed program runs.
+# `cmake --install` puts exactly the program, its manual page, the licence and the shell
+# completions under the prefix, both into a plain prefix and into a prefix under DESTDIR, and the
+# installed program runs.
 # Usage: install_test.sh CMAKE BUILD_DIR PAGE LICENSE
 source "$(dirname "$0")/lib.sh"
 cmake=$1 build=$2 page=$3 license=$4
 
 check_tree() {  # $1: the directory the prefix ended up as
-  local expected=$'bin/recflip\nshare/doc/recflip/LICENSE\nshare/man/man1/recflip.1'
+  local expected=$'bin/recflip\nshare/bash-completion/completions/recflip\nshare/doc/recflip/LICENSE\nshare/man/man1/recflip.1\nshare/zsh/site-functions/_recflip'
   [ "$(files_under "$1")" = "$expected" ] ||
     fail "installed files under $1 are"$'\n'"$(files_under "$1")"$'\n'"expected"$'\n'"$expected"
   cmp -s "$1/share/man/man1/recflip.1" "$page" || fail "the installed manual page differs from $page"
