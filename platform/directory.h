@@ -2,9 +2,8 @@
 // failure, EINTR retried; what a failure means is for the caller to decide.
 #pragma once
 
-#include <sys/types.h>
-
 #include <compare>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -39,8 +38,8 @@ EntryType LookAt(int directory, const std::string& name, bool follow_links);
 
 // Which directory a path denotes: equal for two paths of one directory.
 struct DirectoryId {
-  dev_t device = 0;
-  ino_t inode = 0;
+  uint64_t device = 0;
+  uint64_t inode = 0;
   auto operator<=>(const DirectoryId&) const = default;
 };
 

@@ -9,8 +9,6 @@
 
 #include <string_view>
 
-struct termios;
-
 void IgnoreBreakKeys();
 void RestoreBreakKeys();
 
@@ -30,10 +28,6 @@ void IgnoreFileSizeLimit();
 // The bytes a termination or a stop writes to fd (at most 63 bytes kept), e.g. "show the cursor,
 // reset colours"; fd is also the terminal that a continue draws on. fd -1: nothing is written.
 void SetTerminationReset(int fd, std::string_view bytes);
-// Terminal modes that a termination or a stop puts back on fd; nullptr: none (modes unchanged).
-void SetTerminationModes(int fd, const struct termios* modes);
-// Terminal modes that a continue sets again on fd; nullptr: none.
-void SetResumeModes(int fd, const struct termios* modes);
 
 // Around every write of the program to the terminal: whole_screen is what a continue draws from
 // now on (the whole model, the terminal assumed to show anything). A continue that comes during

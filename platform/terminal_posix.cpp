@@ -15,7 +15,7 @@
 #include <string>
 
 #include "platform/file_errors.h"
-#include "platform/signals.h"
+#include "platform/signals_posix.h"
 
 namespace {
 

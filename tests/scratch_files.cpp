@@ -1,11 +1,9 @@
 #include "tests/scratch_files.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -20,7 +18,8 @@ struct ScratchCleanup {
       // Tests may leave read-only directories behind; make them writable first.
       for (auto it = std::filesystem::recursive_directory_iterator(directory, ignored);
            it != std::filesystem::recursive_directory_iterator(); it.increment(ignored)) {
-        chmod(it->path().c_str(), 0700);
+        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
       }
       std::filesystem::remove_all(directory, ignored);
     }
@@ -30,10 +29,18 @@ struct ScratchCleanup {
 }  // namespace
 
 std::string ScratchDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "recflip-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp");
-  scratch_cleanup.directories.push_back(pattern);
-  return pattern;
+  // A random name that create_directory makes only where nothing is: no other process shares it.
+  static std::mt19937_64 random{std::random_device{}()};
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("recflip-test-" + std::to_string(random() % 1000000000)))
+                                 .string();
+    if (std::filesystem::create_directory(path)) {
+      scratch_cleanup.directories.push_back(path);
+      return path;
+    }
+  }
+  throw std::runtime_error("no scratch directory could be made");
 }
 
 std::string ReadFileBytes(const std::string& path) {
@@ -49,8 +56,8 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
 }
 
 bool PathExists(const std::string& path) {
-  struct stat info;
-  return lstat(path.c_str(), &info) == 0;
+  std::error_code ignored;  // a path that cannot be looked at counts as absent
+  return std::filesystem::exists(std::filesystem::symlink_status(path, ignored));
 }
 
 std::map<std::string, std::string> DirectoryTree(const std::string& directory) {
@@ -69,8 +76,4 @@ std::string SourceFile(const std::string& path) {
                              "it to the source tree");
   }
   return std::string(source) + "/" + path;
-}
-
-bool BecomeOrdinaryUser() {
-  return geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0);
 }

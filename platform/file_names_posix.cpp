@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <map>
 #include <optional>
 #include <utility>
@@ -14,8 +13,6 @@ namespace {
 // What this run has learnt: the entries of each directory listed, and each name looked up.
 std::map<DirectoryId, PackedNames> Listings;
 std::map<std::pair<std::string, std::string>, FoundName> Names;
-
-bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
 Listing ListingAt(int directory, const std::string& path) {
   DirectoryId id;
@@ -135,16 +132,6 @@ FoundName LookUp(FileName name) {
 }
 
 }  // namespace
-
-bool IsBadFileName(std::string_view name) {
-  for (size_t i = 0; i < name.size(); ++i) {
-    const char c = name[i];
-    if (static_cast<unsigned char>(c) < 0x20) return true;
-    if (c == ':' && i == 1 && IsLetter(name[0])) continue;
-    if (std::strchr("*?\"+,:;<=>[]|", c) != nullptr) return true;
-  }
-  return false;
-}
 
 const FoundName& LookUpName(FileName name) {
   if (name.typed.size() != name.name.size()) name.typed = name.name;

@@ -1,0 +1,19 @@
+#include "platform/file_names.h"
+
+#include <cstring>
+
+namespace {
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+}  // namespace
+
+bool IsBadFileName(std::string_view name) {
+  for (size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    if (static_cast<unsigned char>(c) < 0x20) return true;
+    if (c == ':' && i == 1 && IsLetter(name[0])) continue;
+    if (std::strchr("*?\"+,:;<=>[]|", c) != nullptr) return true;
+  }
+  return false;
+}
