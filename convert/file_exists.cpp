@@ -19,7 +19,7 @@ int16_t Absent(int err) {
 
 // Whether path is there and is no directory, symbolic links followed.
 bool IsFile(const std::string& path) {
-  const EntryType entry = LookAt(kCurrentDirectory, path, true);
+  const EntryStatus entry = StatEntry(kCurrentDirectory, path, true);
   if (entry.error != 0) {
     RaiseIfSearchCannotAnswer(entry.error);
     return false;

@@ -27,14 +27,21 @@ struct DirectoryHandle {
 // it: 0, or the errno of the failure.
 int OpenDirectoryAt(int directory, const std::string& name, DirectoryHandle& into);
 
-// Whether an entry is there and is a directory, or the errno of the failure.
-struct EntryType {
+// What the status of an entry tells, or the errno of the failure.
+struct EntryStatus {
   int error = 0;
   bool directory = false;
+  bool shared = false;  // a directory with the sticky bit that users other than its owner may
+                        // write, such as /tmp: each may plant entries there, none remove another's
+  uint32_t owner = 0;   // the user the entry belongs to
 };
 
-// The entry name within directory; follow_links tells whether a symbolic link is followed.
-EntryType LookAt(int directory, const std::string& name, bool follow_links);
+// The status of the entry name within directory ("" is directory itself); follow_links tells
+// whether a symbolic link is followed.
+EntryStatus StatEntry(int directory, const std::string& name, bool follow_links);
+
+// The user the program runs as, whose files it may write.
+uint32_t RunningUser();
 
 // Which directory a path denotes: equal for two paths of one directory.
 struct DirectoryId {

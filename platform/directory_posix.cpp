@@ -68,12 +68,20 @@ int OpenDirectoryAt(int directory, const std::string& name, DirectoryHandle& int
   return 0;
 }
 
-EntryType LookAt(int directory, const std::string& name, bool follow_links) {
+EntryStatus StatEntry(int directory, const std::string& name, bool follow_links) {
   struct stat info;
-  const int err = StatRetrying(directory, name, follow_links ? 0 : AT_SYMLINK_NOFOLLOW, info);
-  if (err != 0) return {err, false};
-  return {0, S_ISDIR(info.st_mode)};
+  const int flags = (follow_links ? 0 : AT_SYMLINK_NOFOLLOW) | (name.empty() ? AT_EMPTY_PATH : 0);
+  const int err = StatRetrying(directory, name, flags, info);
+  if (err != 0) return {.error = err};
+  const bool directory_entry = S_ISDIR(info.st_mode);
+  return {.error = 0,
+          .directory = directory_entry,
+          .shared = directory_entry && (info.st_mode & S_ISVTX) != 0 &&
+                    (info.st_mode & (S_IWGRP | S_IWOTH)) != 0,
+          .owner = info.st_uid};
 }
+
+uint32_t RunningUser() { return geteuid(); }
 
 int IdentifyDirectory(int directory, const std::string& path, DirectoryId& id) {
   struct stat info;

@@ -6,7 +6,9 @@
 //   1. the component as it stands, byte for byte;
 //   2. the component as it was typed, byte for byte;
 //   3. the first entry, in byte order, equal to it when A-Z and a-z are compared without regard
-//      to case (only this step lists the directory).
+//      to case (only this step lists the directory). In a shared directory (sticky, writable by
+//      others, such as /tmp) an entry found so that belongs to another user may have been
+//      planted there: it is marked, and a file to be written is not opened through it.
 // ".", ".." and empty components stay as they are. A run resolves each name once and lists each
 // directory at most once: a run lasts milliseconds and changes no name but the one it creates.
 #pragma once
@@ -55,6 +57,10 @@ struct FoundName {
                                    // that matches nothing stays as it stands
   size_t last = 0;                 // where the last component begins in path
   bool last_found = false;         // whether the last component matched an entry
+  bool others_twin = false;        // a component was found only by step 3, in a directory that
+                                   // others may write and that has the sticky bit, and belongs
+                                   // neither to the running user nor to the directory's owner:
+                                   // a name to be written must not reach it
 };
 
 // The lookup of name, made once a run.

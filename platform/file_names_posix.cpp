@@ -32,6 +32,7 @@ Listing ListingAt(int directory, const std::string& path) {
 struct Entry {
   int error = 0;
   std::optional<std::string> name;
+  bool others_twin = false;  // see FoundName::others_twin
 };
 
 Entry Failed(int err) { return {err, std::nullopt}; }
@@ -39,13 +40,16 @@ Entry Found(const std::string& name) { return {0, name}; }
 
 // Steps 1 and 2: one spelling, byte for byte.
 Entry LookUpSpelling(int directory, const std::string& spelling) {
-  const int err = LookAt(directory, spelling, false).error;
+  const int err = StatEntry(directory, spelling, false).error;
   if (err == 0) return Found(spelling);
   if (err == ENOENT || err == ENOTDIR) return {};
   return Failed(err);
 }
 
 // Step 3: the first entry in byte order that equals the component without regard to case.
+// The kernel keeps a user from following another's link in a shared directory only under the
+// link's exact name; a twin found here is checked in the same spirit: in a shared directory, an
+// entry of neither the running user nor the directory's owner may have been planted.
 Entry LookUpIgnoringCase(int directory, const std::string& component) {
   const Listing listing = ListingAt(directory, "");
   if (listing.error != 0) return Failed(listing.error);
@@ -54,7 +58,15 @@ Entry LookUpIgnoringCase(int directory, const std::string& component) {
     if (SameIgnoringCase(name, component) && (!match || name < *match)) match = name;
   });
   if (!match) return {};
-  return Found(std::string(*match));
+  Entry entry = Found(std::string(*match));
+  const EntryStatus holder = StatEntry(directory, "", true);
+  if (holder.error != 0) return Failed(holder.error);
+  if (holder.shared) {
+    const EntryStatus twin = StatEntry(directory, *entry.name, false);
+    if (twin.error != 0) return Failed(twin.error);
+    entry.others_twin = twin.owner != RunningUser() && twin.owner != holder.owner;
+  }
+  return entry;
 }
 
 // The three steps in turn, until one finds the entry or fails.
@@ -95,6 +107,7 @@ FoundName Walk(FileName name) {
     const Entry entry =
         StaysAsItIs(upper) ? Found(upper) : LookUpComponent(directory.fd, upper, typed);
     if (entry.error != 0) return Failure(entry.error);
+    found.others_twin = found.others_twin || entry.others_twin;
     if (end == name.name.size()) {
       found.directories_found = true;
       found.last = found.path.size();
@@ -120,7 +133,7 @@ FoundName LookUp(FileName name) {
   const int err =
       name.name.find('/') == std::string_view::npos
           ? ENOENT
-          : LookAt(kCurrentDirectory, std::string(name.name), false).error;
+          : StatEntry(kCurrentDirectory, std::string(name.name), false).error;
   if (err == ENOENT || err == ENOTDIR) return Walk(name);
   if (err != 0) return Failure(err);
   FoundName found;
