@@ -21,6 +21,7 @@ void EndNormally() {
 }
 
 int EndFatally(const FatalError& failure) {
+  UndoUnfinishedAppend();  // the list as it was before the report is written
   Report(failure);
   try {
     CloseFile();  // forgets the file before it raises, so nothing is left open

@@ -9,7 +9,8 @@
 // reported as any other; the exit status is then 255.
 void EndNormally();
 
-// The end after a failure: writes the report of failure where the cursor stands, closes the open
+// The end after a failure: puts an unfinished append back first (the list as it was before the
+// run), writes the report of failure where the cursor stands, closes the open
 // file (a failure while closing is reported in turn), awaits a key when both standard streams
 // are the console, then restores the console and the break keys. Answers the exit status, 255.
 int EndFatally(const FatalError& failure);

@@ -13,50 +13,73 @@
 
 namespace {
 
-// The text is read twice, so that the table is made once at its final size; each pass reads the
-// file from its first byte in large chunks.
-
-// Every line is counted, however many there are; a count too large for the table is refused
-// only once the whole text has been read. The count is 64-bit so that no text can wrap it.
-int64_t CountTextLines() {
-  OpenFile(AsciiFileName(), FileAccess::kRead);
-  TextInput input;
-  input.refill = ReadNext;
+// A regular text is read twice through its one open and lock, so that both passes read the same
+// bytes and the table is made once at its final size; each pass reads from its first byte in
+// large chunks.
+LineTable ReadTextTwice() {
+  // Every line is counted, however many there are; a count too large for the table is refused
+  // only once the whole text has been read. The count is 64-bit so that no text can wrap it.
+  TextInput counting;
+  counting.refill = ReadNext;
   int64_t count = 0;
   do {
     ++count;
-    SkipTextLine(input);
-  } while (!TextAtEnd(input));
-  CloseFile();
-  return count;
-}
+    SkipTextLine(counting);
+  } while (!TextAtEnd(counting));
+  LineTable table = CreateLineTable(count);
 
-// Exactly count lines, with no end test: a text that has lost lines since it was counted fails
-// with 62 in ReadFittedLine.
-void ReadTextLines(LineTable& table, int64_t count) {
-  OpenFile(AsciiFileName(), FileAccess::kRead);
-  TextInput input;
-  input.refill = ReadNext;
+  // Exactly count lines, with no end test.
+  TextInput reading;
+  int64_t offset = 0;
+  reading.refill = [&offset](std::span<char> into) {
+    const size_t got = ReadAt(offset, into);
+    offset += static_cast<int64_t>(got);
+    return got;
+  };
   AsciiLine line;
   for (int64_t j = 1; j <= count; ++j) {
-    ReadFittedLine(input, line);
+    ReadFittedLine(reading, line);
     StoreLine(table, j, line);
   }
-  CloseFile();
+  return table;
+}
+
+// A text that can be read only once (a pipe, a FIFO, a device): its lines are kept as they come
+// and counted in the same pass. Lines past the most that a table holds are only counted, so that
+// a long source fails as a long file does, after it has been read.
+LineTable ReadTextOnce() {
+  TextInput input;
+  input.refill = ReadNext;
+  LineTable table;
+  int64_t count = 0;
+  AsciiLine line;
+  do {
+    if (++count <= kMaxLines) {
+      ReadFittedLine(input, line);
+      AddLine(table, line);
+    } else {
+      SkipTextLine(input);
+    }
+  } while (!TextAtEnd(input));
+  CheckTableSize(count);
+  return table;
 }
 
 }  // namespace
 
 void AsciiToList() {
   if (!FileExists(AsciiFileName())) ShowNotFound(Program.AsciiFile);
-  const int64_t count = CountTextLines();
-  LineTable table = CreateLineTable(count);
-  ReadTextLines(table, count);
+  OpenFile(AsciiFileName(), FileAccess::kRead);
+  LineTable table = OpenFileIsRegular() ? ReadTextTwice() : ReadTextOnce();
+  CloseFile();
 
-  OpenFile(ListFileName(), FileAccess::kRecords);
+  OpenFile(ListFileName(), FileAccess::kReadWriteCreate);
   // The first new record begins at existing x 96: behind the old end, over a fragment that does
-  // not count, or past one that does (the gap is left as the file system fills it).
+  // not count, or past one that does (the gap is left as the file system fills it). The append is
+  // all or nothing: an end before the list is closed puts it back.
   const int64_t existing = ExistingRecords(OpenFileSize());
+  const int64_t count = LineCount(table);
+  BeginRecordAppend(existing + 1);
   for (int64_t k = 1; k <= count; ++k) {
     Program.RecordBuffer = LineToRecord(FetchLine(table, k));
     WriteRecord(existing + k);

@@ -15,20 +15,44 @@ size_t SlotIndex(const LineTable& table, int64_t slot) {
   return static_cast<size_t>(slot - 1);
 }
 
+TableRow RowOf(const AsciiLine& line) {
+  TableRow row{.line = line, .end = {}};
+  std::copy(kLineEnd.begin(), kLineEnd.end(), row.end.begin());
+  return row;
+}
+
 }  // namespace
 
-LineTable CreateLineTable(int64_t count) {
+void CheckTableSize(int64_t count) {
   if (count < 1 || count > kMaxLines) RaiseError(kSubscriptOutOfRange);
+}
+
+LineTable CreateLineTable(int64_t count) {
+  CheckTableSize(count);
   LineTable table;
   try {
-    TableRow blank{.line = FitLine(""), .end = {}};
-    std::copy(kLineEnd.begin(), kLineEnd.end(), blank.end.begin());
-    table.slots.assign(static_cast<size_t>(count), blank);
+    table.slots.assign(static_cast<size_t>(count), RowOf(FitLine("")));
   } catch (const std::bad_alloc&) {
     RaiseError(kOutOfMemory);
   }
   return table;
 }
+
+void AddLine(LineTable& table, const AsciiLine& line) {
+  CheckTableSize(LineCount(table) + 1);
+  try {
+    // Grown by doubling, but never beyond what the largest table holds.
+    std::vector<TableRow>& slots = table.slots;
+    if (slots.size() == slots.capacity()) {
+      slots.reserve(std::min<size_t>(std::max<size_t>(2 * slots.capacity(), 16), kMaxLines));
+    }
+    slots.push_back(RowOf(line));
+  } catch (const std::bad_alloc&) {
+    RaiseError(kOutOfMemory);
+  }
+}
+
+int64_t LineCount(const LineTable& table) { return static_cast<int64_t>(table.slots.size()); }
 
 void StoreLine(LineTable& table, int64_t slot, std::string_view text) {
   table.slots[SlotIndex(table, slot)].line = FitLine(text);

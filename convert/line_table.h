@@ -23,9 +23,20 @@ struct LineTable {
   std::vector<TableRow> slots;
 };
 
-// A table of count blank slots. Any count below 1 or above 661 raises 9 before anything is
-// filled; memory that cannot be had raises 7.
+// Raises 9 unless 1 <= count <= 661: the table's size rule, for a table made at its size and for
+// one grown by AddLine alike.
+void CheckTableSize(int64_t count);
+
+// A table of count blank slots. Any count below 1 or above 661 raises 9 (CheckTableSize) before
+// anything is filled; memory that cannot be had raises 7.
 LineTable CreateLineTable(int64_t count);
+
+// Adds line as a new last slot, for a text read once, whose count is known only at its end
+// (a table starts empty: LineTable{}). Beyond 661 slots raises 9; memory that cannot be had 7.
+void AddLine(LineTable& table, const AsciiLine& line);
+
+// How many slots the table has.
+int64_t LineCount(const LineTable& table);
 
 // Stores text into slot (from 1), cut after 99 bytes or filled with blanks; a slot outside the
 // table raises 9.

@@ -8,23 +8,49 @@
 #include "convert/record_file.h"
 #include "platform/files.h"
 
-void ListToAscii() {
-  if (FileExists(ListFileName()) == 0) ShowNotFound(Program.ListFile);
+namespace {
 
-  // Every record is read and the list file closed before the ASCII file is opened, so both
-  // names may denote the same file.
-  OpenFile(ListFileName(), FileAccess::kRead);
+// A regular list file: its size gives the count, and each record is read by its number.
+LineTable ReadListByNumber() {
   const int64_t count = ExistingRecords(OpenFileSize());
   LineTable lines = CreateLineTable(count);
   for (int64_t i = 1; i <= count; ++i) {
     ReadRecord(i);
     StoreLine(lines, i, RecordToLine(Program.RecordBuffer));
   }
+  return lines;
+}
+
+// A list that can be read only once (a pipe, a device): read in order to its end, the count taken
+// by the same rule from the number of bytes read. Records past the most that a table holds are
+// only counted, so that a long source fails as a long file does, after it has been read.
+LineTable ReadListOnce() {
+  LineTable lines;
+  int64_t size = 0;
+  for (size_t got; (got = ReadNextRecord()) > 0;) {
+    size += static_cast<int64_t>(got);
+    // A short last record becomes a line only when the rule counts it.
+    const bool counted = got == kRecordSize || ExistingRecords(size) > LineCount(lines);
+    if (counted && LineCount(lines) < kMaxLines) AddLine(lines, RecordToLine(Program.RecordBuffer));
+  }
+  CheckTableSize(ExistingRecords(size));
+  return lines;
+}
+
+}  // namespace
+
+void ListToAscii() {
+  if (FileExists(ListFileName()) == 0) ShowNotFound(Program.ListFile);
+
+  // Every record is read and the list file closed before the ASCII file is opened, so both
+  // names may denote the same file.
+  OpenFile(ListFileName(), FileAccess::kRead);
+  LineTable lines = OpenFileIsRegular() ? ReadListByNumber() : ReadListOnce();
   CloseFile();
 
   // The table holds each line with its CR LF, so its memory is the text, written in one piece.
-  OpenFile(AsciiFileName(), FileAccess::kWriteText);
-  WriteWholeText(TableText(lines));
+  OpenFile(AsciiFileName(), FileAccess::kReplaceText);
+  ReplaceText(TableText(lines));
   CloseFile();
   ReleaseLineTable(lines);
 }

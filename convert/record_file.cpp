@@ -16,6 +16,15 @@ void ReadRecord(int64_t number) {
   Program.RecordBuffer = DecodeRecord(bytes);
 }
 
+size_t ReadNextRecord() {
+  RecordBytes bytes{};
+  const size_t size = ReadNext(bytes);
+  Program.RecordBuffer = DecodeRecord(bytes);
+  return size;
+}
+
+void BeginRecordAppend(int64_t first) { BeginAppend(RecordOffset(first)); }
+
 void WriteRecord(int64_t number) {
   const RecordBytes bytes = EncodeRecord(Program.RecordBuffer);
   WriteAt(RecordOffset(number), {bytes.data(), bytes.size()});

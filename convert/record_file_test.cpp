@@ -46,7 +46,7 @@ TEST_F(RecordFileTest, A49ByteListGivesALineOfItsBytesAndZeros) {
 }
 
 TEST_F(RecordFileTest, WritesRecordsAtTheirPlaceAlsoPastTheEnd) {
-  OpenFile(root + "/NEW.LST", FileAccess::kRecords);
+  OpenFile(root + "/NEW.LST", FileAccess::kReadWriteCreate);
   Program.RecordBuffer = DecodeRecord(EncodeRecord(LineToRecord("A")));
   const std::string first = BufferBytes();
   WriteRecord(3);

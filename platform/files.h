@@ -14,23 +14,31 @@
 #include "platform/file_names.h"
 
 enum class FileAccess {
-  kRead,       // reading only; the file must exist
-  kWriteText,  // writing; created, or emptied when it exists
-  kRecords,    // reading and writing by position; created empty when absent, opened read-only
-               // when writing an existing file is refused (the first write then fails with 75)
+  kRead,             // reading only; the file must exist
+  kReplaceText,      // writing a text that replaces the file's (ReplaceText); created when
+                     // absent, an old file's bytes stay as they are until then
+  kReadWriteCreate,  // reading and writing by position; created empty when absent, opened
+                     // read-only when writing an existing file is refused (the first write then
+                     // fails with 75)
 };
 
 // Opens name for access; a file still open is closed first. A name that IsBadFileName refuses
 // raises 64, one whose directory cannot be found 76, one whose lookup fails the error of its
 // errno (a directory that must be listed and cannot be: nothing is created beside what it holds).
+// A name that is to be written and that reaches another user's case twin in a shared directory
+// (FoundName::others_twin) raises 75 before anything is opened.
 //
 // The file is locked as soon as it is open, until it is closed: shared for kRead, exclusive for
-// writing (an open-file-description lock on the whole file, which other runs respect). A lock
-// that another run holds is waited for; one that cannot be taken at all raises 70 before a
-// byte is read, emptied or written. A kWriteText file is emptied only once it is locked.
+// writing (a lock on the whole file that other runs respect). A lock that another run holds is
+// waited for; one that cannot be taken at all raises 70 before a byte is read or written.
 void OpenFile(FileName name, FileAccess access);
 
-// The size in bytes of the open file.
+// Whether the open file is a regular file, which can be read again and written by position.
+// Anything else (a pipe, a FIFO, a device, a socket) is read once, in order, and written in
+// order.
+bool OpenFileIsRegular();
+
+// The size in bytes of the open file; 0 for a file that is not regular.
 int64_t OpenFileSize();
 
 // Reads up to into.size() bytes at offset; returns how many there were (fewer at the end of the
@@ -40,14 +48,31 @@ size_t ReadAt(int64_t offset, std::span<char> into);
 // Reads the next bytes of the file in order; returns how many were read, 0 at its end.
 size_t ReadNext(std::span<char> into);
 
-// Writes text to the open text file in one piece, from where it lies: the program holds a whole
-// text in memory (its line table is the buffer), so it goes out in one write. On a failure the
-// file is closed with what was written and the error is raised.
-void WriteWholeText(std::string_view bytes);
+// Replaces the bytes of the open kReplaceText file with text, once for an open file. The space
+// of the text is reserved first, so that a full disk is found while the old bytes are still
+// whole (where the file system cannot reserve space, the run goes on without); then text is
+// written over the old bytes in one piece, from where it lies, and the file is cut to text's
+// length. A file that is not regular gets text written in order. On a failure the file is
+// closed with what was written and the error is raised.
+void ReplaceText(std::string_view text);
 
-// Writes bytes at offset, also past the end of the file.
+// Begins an append to the open kReadWriteCreate file whose first write is at offset, which lies
+// at most 95 bytes before the file's end: from here until the file is closed, an end by an error
+// or by a termination signal can put the file back as it was (UndoUnfinishedAppend). Keeps the
+// bytes from offset to the old end, which the first write covers. A file that is not regular
+// cannot be put back, and one opened read-only is never written: nothing is kept for either.
+void BeginAppend(int64_t offset);
+
+// Writes bytes at offset, also past the end of the file; a file that is not regular gets them in
+// order, wherever offset points.
 void WriteAt(int64_t offset, std::string_view bytes);
 
-// Closes the open file, if there is one. The file is forgotten before a failure is raised, so a
-// second call does nothing.
+// Puts the file of an unfinished append back as BeginAppend found it: cut to its old length and
+// the kept bytes written back. Does nothing when no append is unfinished. Safe in a signal
+// handler (it allocates nothing and calls the system only), and safe to call again, also from a
+// handler that interrupts it.
+void UndoUnfinishedAppend();
+
+// Closes the open file, if there is one; an append is finished first. The file is forgotten
+// before a failure is raised, so a second call does nothing.
 void CloseFile();

@@ -1,9 +1,12 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <optional>
 
@@ -11,15 +14,31 @@
 #include "failure/program_end.h"
 #include "platform/file_errors.h"
 #include "platform/file_names.h"
+#include "platform/signals.h"
 
 namespace {
 
 struct OpenFileState {
   int fd = -1;
-  bool read_only = false;  // a kRecords file that may not be written
+  bool read_only = false;  // a kReadWriteCreate file that may not be written
+  bool described = false;  // whether regular has been asked of the system
+  bool regular = true;
 };
 
-OpenFileState Current;
+OpenFileState TheOpenFile;
+
+// What an unfinished append needs to be put back. A signal handler reads it: everything is set
+// before armed, and armed is cleared before the descriptor goes.
+struct AppendUndo {
+  volatile sig_atomic_t armed = 0;
+  int fd = -1;
+  int64_t old_size = 0;
+  int64_t kept_at = 0;
+  char kept[96];
+  size_t kept_size = 0;
+};
+
+AppendUndo Unfinished;
 
 int OpenRetrying(const std::string& path, int flags) {
   for (;;) {
@@ -40,21 +59,10 @@ int LockWholeFile(int fd, short type) {
   }
 }
 
-// Empties a text file once its lock is held. Something that is not a regular file (a FIFO, a
-// device) has nothing to empty (EINVAL). 0, or the errno.
-int EmptyFile(int fd) {
-  for (;;) {
-    if (ftruncate(fd, 0) == 0) return 0;
-    if (errno == EINVAL) return 0;
-    if (errno != EINTR) return errno;
-  }
-}
-
-// Writes every byte; 0 when done, else the errno of the failure.
-int WriteFully(const char* bytes, size_t size, std::optional<int64_t> offset) {
+// Writes every byte, at offset or else in order; 0 when done, else the errno of the failure.
+int WriteFully(int fd, const char* bytes, size_t size, std::optional<int64_t> offset) {
   while (size > 0) {
-    const ssize_t n = offset ? pwrite(Current.fd, bytes, size, *offset)
-                             : write(Current.fd, bytes, size);
+    const ssize_t n = offset ? pwrite(fd, bytes, size, *offset) : write(fd, bytes, size);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) return errno;
     if (n == 0) return ENOSPC;  // nothing taken: no room
@@ -70,8 +78,9 @@ size_t ReadFully(std::span<char> into, std::optional<int64_t> offset) {
   while (total < into.size()) {
     char* at = into.data() + total;
     const size_t wanted = into.size() - total;
-    const ssize_t n = offset ? pread(Current.fd, at, wanted, *offset + static_cast<int64_t>(total))
-                             : read(Current.fd, at, wanted);
+    const ssize_t n = offset
+                          ? pread(TheOpenFile.fd, at, wanted, *offset + static_cast<int64_t>(total))
+                          : read(TheOpenFile.fd, at, wanted);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) RaiseFileError(errno, FileOperation::kReading);
     if (n == 0) break;
@@ -80,21 +89,54 @@ size_t ReadFully(std::span<char> into, std::optional<int64_t> offset) {
   return total;
 }
 
-// Closes the open file and forgets it; the errno of a failed close, or 0.
-int ForgetFile() {
-  const int fd = Current.fd;
-  Current = OpenFileState{};
+// The open file's status; its kind is remembered for the rest of the open.
+struct stat DescribeOpenFile() {
+  struct stat info;
+  while (fstat(TheOpenFile.fd, &info) != 0) {
+    if (errno != EINTR) RaiseFileError(errno, FileOperation::kReading);
+  }
+  TheOpenFile.described = true;
+  TheOpenFile.regular = S_ISREG(info.st_mode);
+  return info;
+}
+
+// Closes the open file and forgets it; the errno of a failed close, or 0. An append that got
+// this far is whole: nothing is put back from here on.
+int CloseOpenFile() {
+  Unfinished.armed = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  const int fd = TheOpenFile.fd;
+  TheOpenFile = OpenFileState{};
   // Linux releases the descriptor even when close is interrupted, so it is never retried.
   if (close(fd) != 0 && errno != EINTR) return errno;
   return 0;
 }
 
-// Writes text out; on a failure the file is closed with what was written.
-void WriteOut(const char* bytes, size_t size) {
-  const int err = WriteFully(bytes, size, std::nullopt);
-  if (err != 0) {
-    ForgetFile();
-    RaiseFileError(err, FileOperation::kWriting);
+[[noreturn]] void CloseAndRaise(int err, FileOperation operation) {
+  CloseOpenFile();
+  RaiseFileError(err, operation);
+}
+
+// Reserves the space of size bytes from the file's start without changing its size: a full disk
+// or quota is found before a byte changes. A file system that cannot reserve, or a file that is
+// not regular, has nothing reserved. 0, or the errno.
+int ReserveSpace(int fd, int64_t size) {
+  if (size == 0) return 0;
+  for (;;) {
+    if (fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, size) == 0) return 0;
+    if (errno == EINTR) continue;
+    if (errno == EOPNOTSUPP || errno == ENOSYS || errno == ESPIPE || errno == ENODEV) return 0;
+    return errno;
+  }
+}
+
+// Cuts the file to size; something that is not a regular file has nothing to cut (EINVAL).
+// 0, or the errno.
+int CutTo(int fd, int64_t size) {
+  for (;;) {
+    if (ftruncate(fd, size) == 0) return 0;
+    if (errno == EINVAL) return 0;
+    if (errno != EINTR) return errno;
   }
 }
 
@@ -106,6 +148,9 @@ void OpenFile(FileName name, FileAccess access) {
   const FoundName& found = LookUpName(name);
   if (found.error != 0) RaiseFileError(found.error, FileOperation::kSearching);
   if (!found.directories_found) RaiseError(kPathNotFound);
+  if (access != FileAccess::kRead && found.others_twin) {
+    RaiseFileError(EACCES, FileOperation::kOpenForCreating);
+  }
   const std::string& path = found.path;
 
   int fd = -1;
@@ -115,12 +160,12 @@ void OpenFile(FileName name, FileAccess access) {
       fd = OpenRetrying(path, O_RDONLY);
       if (fd < 0) RaiseFileError(errno, FileOperation::kOpenForReading);
       break;
-    case FileAccess::kWriteText:
-      // Not emptied by the open: another run may still be reading it; emptied once locked.
+    case FileAccess::kReplaceText:
+      // Not emptied by the open: the old text stays whole until ReplaceText has its space.
       fd = OpenRetrying(path, O_WRONLY | O_CREAT);
       if (fd < 0) RaiseFileError(errno, FileOperation::kOpenForCreating);
       break;
-    case FileAccess::kRecords:
+    case FileAccess::kReadWriteCreate:
       fd = OpenRetrying(path, O_RDWR | O_CREAT);
       if (fd < 0 && (errno == EACCES || errno == EPERM)) {
         // An existing file that may not be written can still be read; a new one that may not
@@ -133,47 +178,76 @@ void OpenFile(FileName name, FileAccess access) {
       if (fd < 0) RaiseFileError(errno, FileOperation::kOpenForCreating);
       break;
   }
-  Current = OpenFileState{.fd = fd, .read_only = read_only};
+  TheOpenFile = OpenFileState{.fd = fd, .read_only = read_only};
 
   // Locked before the size is taken or a byte written: shared while read, exclusive while
   // written. A failure closes the file untouched.
   const bool writing = access != FileAccess::kRead && !read_only;
   if (const int err = LockWholeFile(fd, writing ? F_WRLCK : F_RDLCK); err != 0) {
-    ForgetFile();
-    RaiseFileError(err, FileOperation::kLocking);
-  }
-  if (access == FileAccess::kWriteText) {
-    if (const int err = EmptyFile(fd); err != 0) {
-      ForgetFile();
-      RaiseFileError(err, FileOperation::kWriting);
-    }
+    CloseAndRaise(err, FileOperation::kLocking);
   }
   // A name that matched nothing has just been created: what was learnt no longer holds.
   if (!found.last_found) ForgetNames();
 }
 
+bool OpenFileIsRegular() {
+  if (!TheOpenFile.described) DescribeOpenFile();
+  return TheOpenFile.regular;
+}
+
 int64_t OpenFileSize() {
-  struct stat info;
-  for (;;) {
-    if (fstat(Current.fd, &info) == 0) return info.st_size;
-    if (errno != EINTR) RaiseFileError(errno, FileOperation::kReading);
-  }
+  const struct stat info = DescribeOpenFile();
+  return TheOpenFile.regular ? info.st_size : 0;
 }
 
 size_t ReadAt(int64_t offset, std::span<char> into) { return ReadFully(into, offset); }
 
 size_t ReadNext(std::span<char> into) { return ReadFully(into, std::nullopt); }
 
-void WriteWholeText(std::string_view bytes) { WriteOut(bytes.data(), bytes.size()); }
+void ReplaceText(std::string_view text) {
+  const int fd = TheOpenFile.fd;
+  const auto size = static_cast<int64_t>(text.size());
+  if (const int err = ReserveSpace(fd, size); err != 0) CloseAndRaise(err, FileOperation::kWriting);
+  if (const int err = WriteFully(fd, text.data(), text.size(), std::nullopt); err != 0) {
+    CloseAndRaise(err, FileOperation::kWriting);
+  }
+  if (const int err = CutTo(fd, size); err != 0) CloseAndRaise(err, FileOperation::kWriting);
+}
+
+void BeginAppend(int64_t offset) {
+  if (TheOpenFile.read_only || !OpenFileIsRegular()) return;
+  const int64_t old_size = OpenFileSize();
+  Unfinished.fd = TheOpenFile.fd;
+  Unfinished.old_size = old_size;
+  Unfinished.kept_at = offset;
+  const int64_t covered = std::clamp<int64_t>(old_size - offset, 0, sizeof Unfinished.kept);
+  Unfinished.kept_size = ReadAt(offset, {Unfinished.kept, static_cast<size_t>(covered)});
+  CatchTermination();
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  Unfinished.armed = 1;
+}
 
 void WriteAt(int64_t offset, std::string_view bytes) {
-  if (Current.read_only) RaiseFileError(EACCES, FileOperation::kWriting);
-  const int err = WriteFully(bytes.data(), bytes.size(), offset);
+  if (TheOpenFile.read_only) RaiseFileError(EACCES, FileOperation::kWriting);
+  const bool in_order = !OpenFileIsRegular();
+  const int err = WriteFully(TheOpenFile.fd, bytes.data(), bytes.size(),
+                             in_order ? std::nullopt : std::optional<int64_t>(offset));
   if (err != 0) RaiseFileError(err, FileOperation::kWriting);
 }
 
+void UndoUnfinishedAppend() {
+  if (!Unfinished.armed) return;
+  const int saved_errno = errno;
+  // Cut first: a write back within the old length cannot fail for want of space.
+  while (ftruncate(Unfinished.fd, Unfinished.old_size) != 0 && errno == EINTR) {
+  }
+  WriteFully(Unfinished.fd, Unfinished.kept, Unfinished.kept_size, Unfinished.kept_at);
+  Unfinished.armed = 0;
+  errno = saved_errno;
+}
+
 void CloseFile() {
-  if (Current.fd < 0) return;
-  const int err = ForgetFile();
+  if (TheOpenFile.fd < 0) return;
+  const int err = CloseOpenFile();
   if (err != 0) RaiseFileError(err, FileOperation::kWriting);
 }

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "failure/error_messages.h"
@@ -70,35 +71,105 @@ TEST_F(FilesTest, ReadsAtAnyOffsetAndInOrder) {
   CloseFile();
 }
 
-TEST_F(FilesTest, WritesTextAndEmptiesAnOldFile) {
+TEST_F(FilesTest, ReplacesTheTextOfALongerOldFile) {
   WriteFileBytes(root + "/out.asc", std::string(100000, 'x'));
-  OpenFile(root + "/OUT.ASC", FileAccess::kWriteText);
+  OpenFile(root + "/OUT.ASC", FileAccess::kReplaceText);
   std::string text;
   for (int i = 0; i < 661; ++i) text += Bytes(99) + "\r\n";
-  WriteWholeText(text);
+  ReplaceText(text);
   CloseFile();
   EXPECT_EQ(ReadFileBytes(root + "/out.asc"), text);
   EXPECT_FALSE(PathExists(root + "/OUT.ASC"));
 }
 
-TEST_F(FilesTest, WritesTextsOneAfterAnother) {
-  OpenFile(root + "/NEW.ASC", FileAccess::kWriteText);
-  WriteWholeText("first\r\n");
-  WriteWholeText(Bytes(300000));
+// A FIFO has no space to reserve and nothing to cut: the text goes out in order.
+TEST_F(FilesTest, ReplacesTheTextOfAFileThatIsNotRegularInOrder) {
+  const std::string fifo = root + "/FIFO.ASC";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  OpenFile(fifo, FileAccess::kReplaceText);
+  EXPECT_FALSE(OpenFileIsRegular());
+  ReplaceText("first\r\nsecond\r\n");
   CloseFile();
-  // created under the name as given
-  EXPECT_EQ(ReadFileBytes(root + "/NEW.ASC"), "first\r\n" + Bytes(300000));
+  char into[64];
+  const ssize_t got = read(reader, into, sizeof into);
+  close(reader);
+  EXPECT_EQ(std::string(into, static_cast<size_t>(std::max<ssize_t>(got, 0))), "first\r\nsecond\r\n");
+}
+
+struct UndoCase {
+  const char* what;
+  std::string old_list;  // empty: created by the open
+  int64_t first;         // the offset of the first new record
+};
+
+void PrintTo(const UndoCase& c, std::ostream* os) { *os << c.what; }
+
+class AppendUndoTest : public testing::TestWithParam<UndoCase> {
+ protected:
+  void SetUp() override { ForgetNames(); }
+  void TearDown() override { CloseFile(); }
+};
+
+// Records written over a fragment, behind the end and past a gap: the undo leaves the bytes as
+// they were, once, and a closed append is whole and stays.
+TEST_P(AppendUndoTest, PutsTheFileBackAsItWasUntilItIsClosed) {
+  const UndoCase& c = GetParam();
+  const std::string list = ScratchDirectory() + "/DIR.LST";
+  if (!c.old_list.empty()) WriteFileBytes(list, c.old_list);
+  const std::string records = Bytes(96) + std::string(96, 'r');
+  for (const bool close_first : {false, true}) {
+    OpenFile(list, FileAccess::kReadWriteCreate);
+    BeginAppend(c.first);
+    WriteAt(c.first, records.substr(0, 96));
+    WriteAt(c.first + 96, records.substr(96));
+    if (close_first) CloseFile();
+    UndoUnfinishedAppend();
+    UndoUnfinishedAppend();
+    CloseFile();
+    const std::string after = ReadFileBytes(list);
+    std::string whole = c.old_list;  // cut at the first new record, or filled up to it
+    whole.resize(static_cast<size_t>(c.first), '\0');
+    EXPECT_EQ(after, close_first ? whole + records : c.old_list) << c.what << ", closed " << close_first;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, AppendUndoTest,
+    testing::Values(UndoCase{"new list", "", 0}, UndoCase{"whole records", Bytes(192), 192},
+                    UndoCase{"48-byte fragment overwritten", Bytes(48), 0},
+                    UndoCase{"4-byte fragment overwritten", Bytes(100), 96},
+                    UndoCase{"gap behind a counted fragment", Bytes(150), 192}));
+
+// A file that is not regular cannot be put back: its records go out in order, and an undo
+// leaves them alone.
+TEST_F(FilesTest, AppendsToAFileThatIsNotRegularInOrder) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  OpenFile("/proc/self/fd/" + std::to_string(ends[1]), FileAccess::kReadWriteCreate);
+  close(ends[1]);
+  EXPECT_EQ(OpenFileSize(), 0);
+  BeginAppend(0);
+  WriteAt(0, "one ");
+  WriteAt(96, "two");
+  UndoUnfinishedAppend();
+  CloseFile();
+  char into[16];
+  const ssize_t got = read(ends[0], into, sizeof into);
+  close(ends[0]);
+  EXPECT_EQ(std::string(into, static_cast<size_t>(std::max<ssize_t>(got, 0))), "one two");
 }
 
 TEST_F(FilesTest, AFullDiskClosesTheFileAndRaisesDiskFull) {
   const int free_descriptor = NextDescriptor();
-  OpenFile("/dev/full", FileAccess::kWriteText);
-  EXPECT_EQ(RaisedError([] { WriteWholeText("line\r\n"); }), kDiskFull);
+  OpenFile("/dev/full", FileAccess::kReplaceText);
+  EXPECT_EQ(RaisedError([] { ReplaceText("line\r\n"); }), kDiskFull);
   ExpectNoFileHeld(free_descriptor);
 }
 
 TEST_F(FilesTest, WritesRecordsAtSixtyFourBitOffsets) {
-  OpenFile(root + "/NEW.LST", FileAccess::kRecords);
+  OpenFile(root + "/NEW.LST", FileAccess::kReadWriteCreate);
   EXPECT_EQ(OpenFileSize(), 0);
   const std::string record = Bytes(96);
   WriteAt(96, record);  // past the end: the gap reads as 00h
@@ -112,7 +183,7 @@ TEST_F(FilesTest, WritesRecordsAtSixtyFourBitOffsets) {
   EXPECT_EQ(std::string(into, 96), record);
   CloseFile();
 
-  OpenFile(root + "/new.lst", FileAccess::kRecords);  // an existing file keeps its bytes
+  OpenFile(root + "/new.lst", FileAccess::kReadWriteCreate);  // an existing file keeps its bytes
   EXPECT_EQ(OpenFileSize(), far + 96);
   CloseFile();
   unlink((root + "/NEW.LST").c_str());
@@ -157,15 +228,15 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         OpenCase{"missing file", "NONE.LST", FileAccess::kRead, kFileNotFound},
         OpenCase{"missing directory", "NODIR/X.LST", FileAccess::kRead, kPathNotFound},
-        OpenCase{"missing directory", "NODIR/X.ASC", FileAccess::kWriteText, kPathNotFound},
-        OpenCase{"missing directory", "SUB/NODIR/X", FileAccess::kRecords, kPathNotFound},
-        OpenCase{"file as directory", "FILE/X.ASC", FileAccess::kWriteText, kPathNotFound},
+        OpenCase{"missing directory", "NODIR/X.ASC", FileAccess::kReplaceText, kPathNotFound},
+        OpenCase{"missing directory", "SUB/NODIR/X", FileAccess::kReadWriteCreate, kPathNotFound},
+        OpenCase{"file as directory", "FILE/X.ASC", FileAccess::kReplaceText, kPathNotFound},
         OpenCase{"file as directory", "FILE/X.LST", FileAccess::kRead, kPathNotFound},
-        OpenCase{"directory", "SUB", FileAccess::kWriteText, kPathFileAccessError},
-        OpenCase{"directory", "SUB", FileAccess::kRecords, kPathFileAccessError},
+        OpenCase{"directory", "SUB", FileAccess::kReplaceText, kPathFileAccessError},
+        OpenCase{"directory", "SUB", FileAccess::kReadWriteCreate, kPathFileAccessError},
         OpenCase{"wildcard", "*.LST", FileAccess::kRead, kBadFileName},
-        OpenCase{"reserved character", "A+B.ASC", FileAccess::kWriteText, kBadFileName},
-        OpenCase{"name too long", std::string(300, 'N'), FileAccess::kWriteText, kBadFileName},
+        OpenCase{"reserved character", "A+B.ASC", FileAccess::kReplaceText, kBadFileName},
+        OpenCase{"name too long", std::string(300, 'N'), FileAccess::kReplaceText, kBadFileName},
         OpenCase{"path too long", "SUB/" + std::string(5000, '/') + "X", FileAccess::kRead,
                  kBadFileName}));
 
@@ -188,7 +259,7 @@ class PermissionTest : public FilesTest {
 
 TEST_F(PermissionTest, AReadOnlyListFileIsReadAndItsFirstWriteRefused) {
   EXPECT_EXIT(ExitWithErrorAsUser([&] {
-                OpenFile(root + "/READ.ONLY", FileAccess::kRecords);
+                OpenFile(root + "/READ.ONLY", FileAccess::kReadWriteCreate);
                 char into[96];
                 if (ReadAt(0, into) != 96 || std::string(into, 96) != Bytes(96)) _exit(201);
                 WriteAt(96, Bytes(96));
@@ -197,11 +268,11 @@ TEST_F(PermissionTest, AReadOnlyListFileIsReadAndItsFirstWriteRefused) {
 }
 
 TEST_F(PermissionTest, AFileThatMayNotBeWrittenOrCreatedIsRefused) {
-  EXPECT_EXIT(ExitWithErrorAsUser([&] { OpenFile(root + "/read.only", FileAccess::kWriteText); }),
+  EXPECT_EXIT(ExitWithErrorAsUser([&] { OpenFile(root + "/read.only", FileAccess::kReplaceText); }),
               testing::ExitedWithCode(kPathFileAccessError), "");
-  EXPECT_EXIT(ExitWithErrorAsUser([&] { OpenFile(root + "/locked/NEW", FileAccess::kRecords); }),
+  EXPECT_EXIT(ExitWithErrorAsUser([&] { OpenFile(root + "/locked/NEW", FileAccess::kReadWriteCreate); }),
               testing::ExitedWithCode(kPathFileAccessError), "");
-  EXPECT_EXIT(ExitWithErrorAsUser([&] { OpenFile(root + "/locked/NEW", FileAccess::kWriteText); }),
+  EXPECT_EXIT(ExitWithErrorAsUser([&] { OpenFile(root + "/locked/NEW", FileAccess::kReplaceText); }),
               testing::ExitedWithCode(kPathFileAccessError), "");
 }
 

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/files.h"
+
 namespace {
 
 // Everything a handler uses is prepared in advance: a handler only copies it out with write()
@@ -72,6 +74,7 @@ void ResumeTerminal() {
 }
 
 void RestoreTerminalAndDie(int signal_number) {
+  UndoUnfinishedAppend();
   RestoreTerminal();
   signal(signal_number, SIG_DFL);
   raise(signal_number);
@@ -134,9 +137,16 @@ void IgnoreBreakKeys() {
   Install(SIGQUIT, SIG_IGN, &previous_quit);
 }
 
-void CatchTerminalSignals() {
+void CatchTermination() {
+  static bool caught = false;
+  if (caught) return;
+  caught = true;
   InstallUnlessIgnored(SIGTERM, RestoreTerminalAndDie);
   InstallUnlessIgnored(SIGHUP, RestoreTerminalAndDie);
+}
+
+void CatchTerminalSignals() {
+  CatchTermination();
   for (const int stop : kStopSignals) InstallUnlessIgnored(stop, RestoreTerminalAndStop);
   Install(SIGCONT, Continue);
 }

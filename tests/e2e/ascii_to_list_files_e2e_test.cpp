@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -18,7 +21,6 @@
 #include <vector>
 
 #include "tests/e2e/ascii_lines.h"
-#include "tests/e2e/fifo_feeder.h"
 #include "tests/e2e/run_program.h"
 #include "tests/fatal_report.h"
 
@@ -102,11 +104,15 @@ TEST(ListFileAccessTest, AListFileOver2GiBGetsItsRecordsBehindTheLastOne) {
   EXPECT_EQ(tail, std::string(1, '\0') + NumberedRecord(1) + NumberedRecord(2) + NumberedRecord(3));
 }
 
-TEST(ListFileAccessTest, ADiskThatFillsUpKeepsTheRecordsWrittenBeforeIt) {
+// The third record's write fails part way: the list is put back as it was, the fragment that the
+// first record covered included.
+TEST(ListFileAccessTest, AWriteThatFailsPartWayLeavesTheListAsItWas) {
   const std::string directory = ScratchDirectory();
   WriteFileBytes(directory + "/DIR.ASC", NumberedText(1, 3));
-  // A file size limit, with SIGXFSZ ignored, lets the third record's write store 58 bytes and
-  // fail on the rest with EFBIG; the child inherits both.
+  const std::string old = NumberedRecord(7) + "tail of a record";
+  WriteFileBytes(directory + "/DIR.LST", old);
+  // A file size limit, with SIGXFSZ ignored, lets the second new record's write store 58 bytes
+  // and fail on the rest with EFBIG; the child inherits both.
   rlimit previous;
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
   const sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
@@ -117,51 +123,61 @@ TEST(ListFileAccessTest, ADiskThatFillsUpKeepsTheRecordsWrittenBeforeIt) {
   signal(SIGXFSZ, handler);
   EXPECT_EQ(run.exit_status, 255);
   EXPECT_EQ(FatalMessage(run.output), "Disk full") << run.output;
-  EXPECT_EQ(ReadFileBytes(directory + "/DIR.LST"),
-            NumberedRecord(1) + NumberedRecord(2) + NumberedRecord(3).substr(0, 58));
+  EXPECT_EQ(ReadFileBytes(directory + "/DIR.LST"), old);
 }
 
-struct ChangedTextCase {
-  std::string name;
-  int second_lines;
-  std::string message;  // empty: the run finishes
-};
+bool StraceWorks() {
+  static const bool works = system("strace -qq -o /dev/null true >/dev/null 2>&1") == 0;
+  return works;
+}
 
-void PrintTo(const ChangedTextCase& c, std::ostream* out) { *out << c.name; }
+// strace and its options, as RunOptions::under wants them.
+std::vector<std::string> Strace(const std::vector<std::string>& options) {
+  std::vector<std::string> under = {"/usr/bin/strace", "-qq"};
+  under.insert(under.end(), options.begin(), options.end());
+  return under;
+}
 
-class ChangedTextTest : public testing::TestWithParam<ChangedTextCase> {};
-
-TEST_P(ChangedTextTest, TheReadingPassReadsAsManyLinesAsWereCounted) {
+// A -C:1 that replaces the text comes between the two passes of a -C:2 that reads it: the -C:2
+// is held for a second right after taking its text's lock, and the -C:1 starts half a second
+// later. The -C:2 reads one text in both passes, never the count of one and the lines of
+// another, and the -C:1 completes after it with the new text.
+TEST(ChangedTextTest, BothPassesReadOneText) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace is not installed or may not trace here";
   const std::string directory = ScratchDirectory();
-  const std::string fifo = directory + "/DIR.ASC";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  std::atomic<bool> stop = false;
-  // One text for the counting pass, another for the reading pass.
-  std::thread feeder(FeedFifo, fifo,
-                     std::vector<std::string>{NumberedText(1, 3),
-                                              NumberedText(11, 10 + GetParam().second_lines)},
-                     nullptr, std::cref(stop));
-  const AtEnd join{[&] {
-    stop = true;
-    feeder.join();
-  }};
-  const RunResult run = ConvertToList(directory);
+  const std::vector<std::string> to_list = {"-C:2", "-D:OUT.LST", "-A:A.ASC"};
+  WriteFileBytes(directory + "/A.ASC", NumberedText(1, 3));
+  WriteFileBytes(directory + "/NEW.LST", NumberedRecords(11, 16));
 
-  if (GetParam().message.empty()) {
-    EXPECT_EQ(run.exit_status, 0) << run.output;
-    EXPECT_EQ(ReadFileBytes(directory + "/DIR.LST"),
-              NumberedRecord(11) + NumberedRecord(12) + NumberedRecord(13));
-  } else {
-    EXPECT_EQ(run.exit_status, 255);
-    EXPECT_EQ(FatalMessage(run.output), GetParam().message) << run.output;
-    EXPECT_FALSE(PathExists(directory + "/DIR.LST"));
-  }
+  // Which fcntl call takes the text's lock, from a run traced beforehand.
+  const std::string trace = ScratchDirectory() + "/fcntl.trace";
+  ASSERT_EQ(RunRecflip(to_list, {.directory = directory,
+                                 .under = Strace({"-o", trace, "-e", "trace=fcntl"})})
+                .exit_status,
+            0);
+  unlink((directory + "/OUT.LST").c_str());
+  const std::string calls = ReadFileBytes(trace);
+  const size_t lock = calls.find("F_OFD_SETLKW");
+  ASSERT_NE(lock, std::string::npos) << calls;
+  const auto when = std::count(calls.begin(), calls.begin() + static_cast<std::ptrdiff_t>(lock), '\n') + 1;
+
+  RunResult held, replacing;
+  std::thread reader([&] {
+    held = RunRecflip(to_list, {.directory = directory,
+                                .under = Strace({"-o", "/dev/null", "-e", "trace=fcntl", "-e",
+                                                 "inject=fcntl:delay_exit=1000000:when=" +
+                                                     std::to_string(when)})});
+  });
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  replacing = RunRecflip({"-C:1", "-D:NEW.LST", "-A:A.ASC"}, {.directory = directory});
+  reader.join();
+
+  EXPECT_EQ(held.exit_status, 0) << held.output;
+  EXPECT_EQ(replacing.exit_status, 0) << replacing.output;
+  EXPECT_EQ(ReadFileBytes(directory + "/A.ASC"), NumberedText(11, 16));
+  const std::string list = ReadFileBytes(directory + "/OUT.LST");
+  EXPECT_EQ(list, NumberedRecords(1, 3)) << "the list holds " << list.size() / 96
+                                         << " records, not the 3 of the text it began with";
 }
-
-INSTANTIATE_TEST_SUITE_P(
-    Fifo, ChangedTextTest,
-    testing::Values(ChangedTextCase{"FewerLines", 2, "Input past end of file"},
-                    ChangedTextCase{"MoreLines", 5, ""}),
-    [](const testing::TestParamInfo<ChangedTextCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -35,15 +35,15 @@ std::map<std::string, std::string> Contents(const std::string& directory) {
   return contents;
 }
 
-// A FIFO as DIR.ASC, fed a text in each of the program's two passes from a thread of its own,
-// with at_open(pid, pass) called once the program has opened it for that pass.
+// A FIFO as DIR.ASC, fed a text from a thread of its own, with at_open(pid) called once the
+// program has opened it (once: a FIFO is read in one pass).
 struct FedRun {
   RunResult run;
   std::string directory;
 };
 
 FedRun RunOnFifo(const std::string& text, const std::string& old_list,
-                 const std::function<void(pid_t, int)>& at_open,
+                 const std::function<void(pid_t)>& at_open,
                  const std::vector<std::string>& environment = {}) {
   FedRun fed{{}, ScratchDirectory()};
   const std::string fifo = fed.directory + "/DIR.ASC";
@@ -55,11 +55,11 @@ FedRun RunOnFifo(const std::string& text, const std::string& old_list,
   std::atomic<pid_t> program = 0;
   std::atomic<bool> stop = false;
   std::thread feeder(
-      FeedFifo, fifo, std::vector<std::string>{text, text},
-      [&](int pass) {
+      FeedFifo, fifo, std::vector<std::string>{text},
+      [&](int) {
         const pid_t pid = AwaitStarted(program);
         if (pid > 0) {
-          at_open(pid, pass);
+          at_open(pid);
         } else {
           ADD_FAILURE() << "the program's pid never came";
         }
@@ -92,7 +92,6 @@ std::string WithoutLeakCheck() {
 
 struct TooManyFilesCase {
   std::string name;
-  int pass;              // the pass in which the limit is lowered
   std::string old_list;  // empty: no DIR.LST
 };
 
@@ -103,9 +102,9 @@ class TooManyFilesTest : public testing::TestWithParam<TooManyFilesCase> {};
 TEST_P(TooManyFilesTest, EndsWithTheReportAndLeavesTheListAsItWas) {
   const TooManyFilesCase& c = GetParam();
   std::atomic<bool> lowered = false;
-  const auto lower_limit = [&](pid_t pid, int pass) {
+  const auto lower_limit = [&](pid_t pid) {
     const rlimit limit{3, 3};  // 0 to 2 are the standard streams, 3 is the FIFO
-    if (pass == c.pass) lowered = prlimit(pid, RLIMIT_NOFILE, &limit, nullptr) == 0;
+    lowered = prlimit(pid, RLIMIT_NOFILE, &limit, nullptr) == 0;
   };
   const FedRun fed = RunOnFifo(NumberedText(1, 3), c.old_list, lower_limit, {WithoutLeakCheck()});
   ASSERT_TRUE(lowered) << "prlimit";
@@ -121,22 +120,19 @@ TEST_P(TooManyFilesTest, EndsWithTheReportAndLeavesTheListAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Limits, TooManyFilesTest,
-    testing::Values(
-        // The reading pass cannot open the ASCII file again.
-        TooManyFilesCase{"ReadingPass", 1, NumberedRecord(7)},
-        // The list file cannot be opened, nor created.
-        TooManyFilesCase{"ExistingList", 2, NumberedRecord(7) + "tail"},
-        TooManyFilesCase{"NewList", 2, ""}),
+    // The list file cannot be opened, nor created.
+    testing::Values(TooManyFilesCase{"ExistingList", NumberedRecord(7) + "tail"},
+                    TooManyFilesCase{"NewList", ""}),
     [](const testing::TestParamInfo<TooManyFilesCase>& info) { return info.param.name; });
 
 TEST(BreakKeysTest, SignalsOfTheBreakKeysWhileTheTextIsReadChangeNothing) {
   std::atomic<int> sent = 0;
   // Sent to the whole process group, as the terminal sends them for Ctrl+C and Ctrl+\.
-  const FedRun fed = RunOnFifo(NumberedText(1, 3), "", [&](pid_t pid, int) {
+  const FedRun fed = RunOnFifo(NumberedText(1, 3), "", [&](pid_t pid) {
     sent += kill(-pid, SIGINT) == 0;
     sent += kill(-pid, SIGQUIT) == 0;
   });
-  EXPECT_EQ(sent, 4);
+  EXPECT_EQ(sent, 2);
   EXPECT_EQ(fed.run.signal, 0);
   EXPECT_EQ(fed.run.exit_status, 0) << fed.run.output;
   EXPECT_EQ(FatalMessage(fed.run.output), kNoReport);

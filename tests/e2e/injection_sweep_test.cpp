@@ -39,7 +39,7 @@ namespace {
 // The file calls traced, and the errors injected into each of them.
 constexpr const char* kFileCalls =
     "openat,open,close,read,pread64,write,pwrite64,newfstatat,fstat,lstat,stat,statx,fcntl,"
-    "ftruncate,getdents64,lseek,ioctl";
+    "ftruncate,fallocate,getdents64,lseek,ioctl";
 struct Errno {
   int value;
   const char* name;
@@ -49,8 +49,9 @@ const std::vector<Errno> kErrors = {
     {EINTR, "EINTR"},   {EAGAIN, "EAGAIN"}, {ENOMEM, "ENOMEM"}, {EMFILE, "EMFILE"},
     {EACCES, "EACCES"}, {EROFS, "EROFS"},   {ENXIO, "ENXIO"},
     // Only for the locks: a lock that cannot be taken at all.
-    {ENOLCK, "ENOLCK"}, {EDEADLK, "EDEADLK"}};
-bool OnlyForLocks(int err) { return err == ENOLCK || err == EDEADLK; }
+    {ENOLCK, "ENOLCK"}, {EDEADLK, "EDEADLK"},
+    // Only for the reservation: a file system that cannot reserve space.
+    {EOPNOTSUPP, "EOPNOTSUPP"}};
 
 // --- the runs --------------------------------------------------------------------------------
 
@@ -155,7 +156,8 @@ enum class Kind {
   kOpenTarget,   // opening the file that is written, created when absent
   kLock,
   kSize,
-  kEmpty,  // emptying the ASCII file of -C:1
+  kReserve,  // reserving the space of the text of -C:1 before its old bytes change
+  kCut,      // cutting the text of -C:1 to its length, once written
   kRead,
   kWrite,
   kClose,
@@ -163,8 +165,8 @@ enum class Kind {
 
 const char* KindName(Kind kind) {
   static const char* const kNames[] = {"ignored", "start", "output", "search", "close dir",
-                                       "open source", "open target", "lock", "size", "empty",
-                                       "read", "write", "close"};
+                                       "open source", "open target", "lock", "size", "reserve",
+                                       "cut", "read", "write", "close"};
   return kNames[static_cast<int>(kind)];
 }
 
@@ -261,8 +263,10 @@ std::vector<Call> ReadCalls(const std::string& trace, const Scenario& scenario,
       if (arguments.find("TCGETS") != std::string::npos && std::stoi("0" + fd_number) <= 2) {
         call.kind = Kind::kStart;
       }
+    } else if (n == "fallocate") {
+      if (on == 'A') call.kind = Kind::kReserve;
     } else if (n == "ftruncate") {
-      if (on == 'A') call.kind = Kind::kEmpty;
+      if (on == 'A') call.kind = Kind::kCut;
     } else if (n == "read" || n == "pread64") {
       if (on == 'L' || on == 'A') call.kind = Kind::kRead;
     } else if (n == "write" || n == "pwrite64") {
@@ -290,8 +294,8 @@ std::vector<Call> ReadCalls(const std::string& trace, const Scenario& scenario,
 int TableNumber(int err, Kind kind) {
   const bool opening = kind == Kind::kOpenSource || kind == Kind::kOpenTarget;
   const bool creating = kind == Kind::kOpenTarget;
-  const bool writing = kind == Kind::kWrite || kind == Kind::kEmpty || kind == Kind::kClose ||
-                       kind == Kind::kOutput;
+  const bool writing = kind == Kind::kWrite || kind == Kind::kReserve || kind == Kind::kCut ||
+                       kind == Kind::kClose || kind == Kind::kOutput;
   switch (err) {
     case EACCES: return kPathFileAccessError;
     case EROFS: return kPermissionDenied;
@@ -325,29 +329,35 @@ struct Expected {
   Files files;
 };
 
-// The target's bytes after the calls before `at`, for a run that fails at `at`.
+// The target's bytes after the calls before `at`, for a run that fails at `at`. -C:1 writes its
+// text over the old one and then cuts it; -C:2 puts the list back as it was, unless the failure
+// comes at or after the list's close, once the append is whole.
 Files FilesBefore(const Scenario& scenario, const std::vector<Call>& calls, size_t at,
                   const Files& final_files) {
   const std::string& target = scenario.mode == 1 ? scenario.ascii : scenario.list;
   const bool existed = scenario.files.contains(target);
-  bool opened = false, emptied = false;
+  bool opened = false, cut = false, closed = false;
   size_t written = 0;
   for (size_t i = 0; i < at; ++i) {
     const Call& call = calls[i];
     if (!call.on_target || call.result < 0) continue;
     if (call.kind == Kind::kOpenTarget) opened = true;
-    if (call.kind == Kind::kEmpty) emptied = true;
+    if (call.kind == Kind::kCut) cut = true;
+    if (call.kind == Kind::kClose) closed = true;
     if (call.kind == Kind::kWrite) written += static_cast<size_t>(call.result);
   }
   Files files = scenario.files;
   if (!opened) return files;
   const std::string& done = final_files.at(target);
-  if (scenario.mode == 1) {
-    files[target] = emptied || !existed ? done.substr(0, written) : scenario.files.at(target);
+  std::string bytes = existed ? scenario.files.at(target) : "";
+  if (scenario.mode == 2) {
+    if (closed || (calls[at].kind == Kind::kClose && calls[at].on_target)) bytes = done;
+  } else if (cut) {
+    bytes = done;
   } else {
-    const size_t old_size = existed ? scenario.files.at(target).size() : 0;
-    files[target] = done.substr(0, old_size + written);
+    bytes.replace(0, std::min(written, bytes.size()), done.substr(0, written));
   }
+  files[target] = bytes;
   return files;
 }
 
@@ -412,9 +422,11 @@ void Sweep(const Scenario& scenario) {
   std::vector<Case> cases;
   for (const size_t call : swept) {
     for (size_t e = 0; e < kErrors.size(); ++e) {
-      if (!OnlyForLocks(kErrors[e].value) || calls[call].kind == Kind::kLock) {
-        cases.push_back({call, e, {}});
-      }
+      const int err = kErrors[e].value;
+      const Kind only = err == ENOLCK || err == EDEADLK ? Kind::kLock
+                        : err == EOPNOTSUPP             ? Kind::kReserve
+                                                        : calls[call].kind;
+      if (calls[call].kind == only) cases.push_back({call, e, {}});
     }
   }
   std::atomic<size_t> next = 0;
@@ -468,7 +480,7 @@ void Sweep(const Scenario& scenario) {
       if (c.call != i) continue;
       const int err = kErrors[c.error].value;
       Expected expected{Expected::kCompletes, 0, true, reference.files};
-      const bool harmless = err == EINTR || call.kind == Kind::kStart ||
+      const bool harmless = err == EINTR || err == EOPNOTSUPP || call.kind == Kind::kStart ||
                             call.kind == Kind::kCloseSearch ||
                             (call.kind == Kind::kOutput &&
                              (err == ENOSPC || err == EDQUOT || err == EFBIG || err == EAGAIN));
@@ -541,6 +553,10 @@ const std::vector<Scenario> kScenarios = {
      {"-C:2", "-D:DIR.LST", "-A:DIR.ASC"}, "DIR.LST", "DIR.ASC"},
     {"AsciiToListAnyCase", 2, {{"Sub/", ""}, {"Sub/Dir.Asc", NumberedText(11, 13)}, {"Sub/Dir.Lst", NumberedRecords(1, 2)}},
      {"-C:2", "-D:sub/dir.lst", "-A:sub/dir.asc"}, "Sub/Dir.Lst", "Sub/Dir.Asc"},
+    // The first new record covers a fragment that does not count: the fragment is kept and, on
+    // a failure, written back.
+    {"AsciiToListOverAFragment", 2, {{"DIR.ASC", NumberedText(11, 13)}, {"DIR.LST", NumberedRecords(1, 2) + "frag"}},
+     {"-C:2", "-D:DIR.LST", "-A:DIR.ASC"}, "DIR.LST", "DIR.ASC"},
     {"AsciiToListNewList", 2, {{"DIR.ASC", NumberedText(11, 13)}},
      {"-C:2", "-D:NEW.LST", "-A:DIR.ASC"}, "NEW.LST", "DIR.ASC"},
 };

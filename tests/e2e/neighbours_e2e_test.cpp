@@ -29,23 +29,23 @@ struct SizeLimitCase {
   std::vector<std::string> args;
   std::string target;       // the file written
   std::string old_target;   // its bytes before the run
-  std::string whole;        // what the run would leave without a limit
+  std::string left;         // what the run leaves
 };
 
 void PrintTo(const SizeLimitCase& c, std::ostream* out) { *out << c.name; }
 
 class FileSizeLimitTest : public testing::TestWithParam<SizeLimitCase> {};
 
-// Under ulimit -f the write stops at the limit: the run reports a full disk, and the file keeps
-// every byte written up to the limit.
-TEST_P(FileSizeLimitTest, ReportsDiskFullAndKeepsWhatWasWritten) {
+// Under ulimit -f the write stops at the limit and the run reports a full disk: a new text keeps
+// every byte written up to the limit, and an append is taken back.
+TEST_P(FileSizeLimitTest, ReportsDiskFull) {
   const SizeLimitCase& c = GetParam();
   const std::string directory = ScratchDirectory();
   WriteFileBytes(directory + "/SRC.LST", NumberedRecords(1, 30));
   WriteFileBytes(directory + "/SRC.ASC", NumberedText(1, 30));
   if (!c.old_target.empty()) WriteFileBytes(directory + "/" + c.target, c.old_target);
   constexpr rlim_t kLimit = 2048;
-  ASSERT_GT(c.whole.size(), kLimit);
+
   const RunResult run = RunRecflip(c.args, {.directory = directory, .prepare = [] {
                                               const rlimit limit{kLimit, kLimit};
                                               return setrlimit(RLIMIT_FSIZE, &limit) == 0;
@@ -53,15 +53,15 @@ TEST_P(FileSizeLimitTest, ReportsDiskFullAndKeepsWhatWasWritten) {
   EXPECT_EQ(run.signal, 0) << "ended by signal " << run.signal;
   EXPECT_EQ(run.exit_status, 255);
   EXPECT_EQ(FatalMessage(run.output), "Disk full") << run.output;
-  EXPECT_EQ(ReadFileBytes(directory + "/" + c.target), c.whole.substr(0, kLimit));
+  EXPECT_EQ(ReadFileBytes(directory + "/" + c.target), c.left);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Modes, FileSizeLimitTest,
     testing::Values(SizeLimitCase{"ListToAscii", {"-C:1", "-D:SRC.LST", "-A:OUT.ASC"}, "OUT.ASC",
-                                  "", NumberedText(1, 30)},
+                                  "", NumberedText(1, 30).substr(0, 2048)},
                     SizeLimitCase{"AsciiToList", {"-C:2", "-D:OUT.LST", "-A:SRC.ASC"}, "OUT.LST",
-                                  NumberedRecords(31, 35), NumberedRecords(31, 35) + NumberedRecords(1, 30)}),
+                                  NumberedRecords(31, 35), NumberedRecords(31, 35)}),
     [](const testing::TestParamInfo<SizeLimitCase>& info) { return info.param.name; });
 
 // --- an address-space limit ----------------------------------------------------------------
