@@ -151,7 +151,10 @@ TEST(ChangedTextTest, BothPassesReadOneText) {
 
   // Which fcntl call takes the text's lock, from a run traced beforehand.
   const std::string trace = ScratchDirectory() + "/fcntl.trace";
+  // A sanitizer build's leak check cannot run under ptrace.
+  const std::vector<std::string> untraced_leaks = {"ASAN_OPTIONS=detect_leaks=0"};
   ASSERT_EQ(RunRecflip(to_list, {.directory = directory,
+                                 .environment = untraced_leaks,
                                  .under = Strace({"-o", trace, "-e", "trace=fcntl"})})
                 .exit_status,
             0);
@@ -164,6 +167,7 @@ TEST(ChangedTextTest, BothPassesReadOneText) {
   RunResult held, replacing;
   std::thread reader([&] {
     held = RunRecflip(to_list, {.directory = directory,
+                                .environment = untraced_leaks,
                                 .under = Strace({"-o", "/dev/null", "-e", "trace=fcntl", "-e",
                                                  "inject=fcntl:delay_exit=1000000:when=" +
                                                      std::to_string(when)})});
