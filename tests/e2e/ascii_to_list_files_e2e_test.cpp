@@ -107,6 +107,8 @@ TEST(ListFileAccessTest, AListFileOver2GiBGetsItsRecordsBehindTheLastOne) {
 // The third record's write fails part way: the list is put back as it was, the fragment that the
 // first record covered included.
 TEST(ListFileAccessTest, AWriteThatFailsPartWayLeavesTheListAsItWas) {
+  SKIP_UNDER_WINE("a file-size limit does not end in a full disk there (SIGXFSZ is not "
+                  "ignored, EFBIG becomes another status); SmallDiskTest fills a disk for real");
   const std::string directory = ScratchDirectory();
   WriteFileBytes(directory + "/DIR.ASC", NumberedText(1, 3));
   const std::string old = NumberedRecord(7) + "tail of a record";

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -165,10 +166,19 @@ TEST_P(ReadOnlyFileSystemTest, RefusesWithPermissionDenied) {
   if (!c.target_exists) unlink((directory + "/" + c.target).c_str());
   const std::map<std::string, std::string> before = Contents(directory);
 
-  const RunResult run =
-      RunRecflip(c.args, {.directory = directory, .prepare = MountReadOnly(directory)});
+  // The Windows program's files are opened by wine's server, which the run's own mount
+  // namespace does not reach: under wine the directory is read-only for everyone meanwhile.
+  std::optional<SharedReadOnlyMount> shared;
+  if (UnderWine()) {
+    shared.emplace(directory);
+    ASSERT_TRUE(shared->mounted) << "a read-only bind mount of " << directory;
+  }
+  const RunResult run = RunRecflip(
+      c.args, {.directory = directory, .prepare = UnderWine() ? nullptr : MountReadOnly(directory)});
   EXPECT_EQ(run.exit_status, 255);
-  EXPECT_EQ(FatalMessage(run.output), "Permission denied") << run.output;
+  // wine answers a read-only file system with access denied, where Windows says write protected.
+  EXPECT_EQ(FatalMessage(run.output), UnderWine() ? "Path/File access error" : "Permission denied")
+      << run.output;
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(Contents(directory), before);
 }

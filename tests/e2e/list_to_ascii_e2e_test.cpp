@@ -205,6 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Path not found", true}));
 
 TEST(ListToAsciiTest, ADiskThatFillsUpKeepsTheLinesWrittenBeforeIt) {
+  SKIP_UNDER_WINE("a file-size limit does not end in a full disk there (SIGXFSZ is not "
+                  "ignored, EFBIG becomes another status); SmallDiskTest fills a disk for real");
   const std::string directory = ScratchDirectory();
   const std::string list = Bytes(96 * 20);
   WriteFileBytes(directory + "/DIR.LST", list);

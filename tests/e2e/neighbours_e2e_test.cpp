@@ -18,6 +18,7 @@
 #include "tests/e2e/ascii_lines.h"
 #include "tests/e2e/fifo_feeder.h"
 #include "tests/e2e/run_program.h"
+#include "tests/e2e/system_faults.h"
 #include "tests/fatal_report.h"
 
 namespace {
@@ -39,6 +40,8 @@ class FileSizeLimitTest : public testing::TestWithParam<SizeLimitCase> {};
 // Under ulimit -f the write stops at the limit and the run reports a full disk: a new text keeps
 // every byte written up to the limit, and an append is taken back.
 TEST_P(FileSizeLimitTest, ReportsDiskFull) {
+  SKIP_UNDER_WINE("a file-size limit does not end in a full disk there (SIGXFSZ is not "
+                  "ignored, EFBIG becomes another status); SmallDiskTest fills a disk for real");
   const SizeLimitCase& c = GetParam();
   const std::string directory = ScratchDirectory();
   WriteFileBytes(directory + "/SRC.LST", NumberedRecords(1, 30));
@@ -152,17 +155,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, IgnoredAtStartTest, testing::Values(SIGHUP, SI
 
 // --- locks -----------------------------------------------------------------------------------
 
-// A whole-file lock of the test's own, as another program would hold it; -1 on failure.
-int HoldLocked(const std::string& path, short type) {
-  const int fd = open(path.c_str(), (type == F_WRLCK ? O_RDWR : O_RDONLY) | O_CLOEXEC);
-  struct flock whole {};
-  whole.l_type = type;
-  whole.l_whence = SEEK_SET;
-  if (fd >= 0 && fcntl(fd, F_OFD_SETLK, &whole) == 0) return fd;
-  if (fd >= 0) close(fd);
-  return -1;
-}
-
 // How many lock requests wait for a lock on path (the "->" lines of /proc/locks for its inode).
 int Waiting(const std::string& path) {
   struct stat info;
@@ -178,8 +170,14 @@ int Waiting(const std::string& path) {
   return waiting;
 }
 
-// Polls, for at most 10 s, until `count` requests wait for path's lock.
-bool AwaitWaiting(const std::string& path, int count) {
+// Polls, for at most 10 s, until `count` requests wait for path's lock. wine's server tries a
+// lock again and again rather than waiting in the kernel, so under wine this is a second in which
+// no run (of those counted by ended) ends.
+bool AwaitWaiting(const std::string& path, int count, const std::atomic<int>& ended) {
+  if (UnderWine()) {
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    return ended == 0;
+  }
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (Waiting(path) < count) {
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -202,9 +200,16 @@ TEST(LocksTest, TwoAppendsToOneListKeepEveryRecord) {
   ASSERT_GE(held, 0) << "the test could not lock the list";
 
   RunResult one, two;
-  std::thread first([&] { one = RunRecflip({"-C:2", "-D:DIR.LST", "-A:ONE.ASC"}, {.directory = directory}); });
-  std::thread second([&] { two = RunRecflip({"-C:2", "-D:DIR.LST", "-A:TWO.ASC"}, {.directory = directory}); });
-  const bool both_wait = AwaitWaiting(list, 2);
+  std::atomic<int> ended = 0;
+  std::thread first([&] {
+    one = RunRecflip({"-C:2", "-D:DIR.LST", "-A:ONE.ASC"}, {.directory = directory});
+    ++ended;
+  });
+  std::thread second([&] {
+    two = RunRecflip({"-C:2", "-D:DIR.LST", "-A:TWO.ASC"}, {.directory = directory});
+    ++ended;
+  });
+  const bool both_wait = AwaitWaiting(list, 2, ended);
   const std::string while_waiting = ReadFileBytes(list);
   const std::string own = NumberedRecord(99);
   const bool added = pwrite(held, own.data(), own.size(), static_cast<off_t>(old_records.size())) ==
@@ -237,15 +242,15 @@ TEST(LocksTest, ListToAsciiWaitsForTheTextsLockBeforeEmptyingIt) {
   ASSERT_GE(held, 0) << "the test could not lock the text";
 
   RunResult run;
-  std::atomic<bool> done = false;
+  std::atomic<int> done = 0;
   std::thread program([&] {
     run = RunRecflip({"-C:1", "-D:DIR.LST", "-A:DIR.ASC"}, {.directory = directory});
-    done = true;
+    done = 1;
   });
-  const bool waits = AwaitWaiting(text, 1);
+  const bool waits = AwaitWaiting(text, 1, done);
   std::this_thread::sleep_for(std::chrono::milliseconds(50));  // a run not waiting would finish
   const std::string while_locked = ReadFileBytes(text);
-  const bool ended_early = done;
+  const bool ended_early = done != 0;
   close(held);
   program.join();
 

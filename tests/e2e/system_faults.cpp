@@ -23,6 +23,16 @@ bool MountReadOnlyHere(const char* directory) {
 
 }  // namespace
 
+int HoldLocked(const std::string& path, short type) {
+  const int fd = open(path.c_str(), (type == F_WRLCK ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  struct flock whole {};
+  whole.l_type = type;
+  whole.l_whence = SEEK_SET;
+  if (fd >= 0 && fcntl(fd, F_OFD_SETLK, &whole) == 0) return fd;
+  if (fd >= 0) close(fd);
+  return -1;
+}
+
 bool ReadOnlyMountsWork() {
   static const bool works = [] {
     const std::string directory = ScratchDirectory();
@@ -46,4 +56,17 @@ bool ReadOnlyMountsWork() {
 
 std::function<bool()> MountReadOnly(const std::string& directory) {
   return [directory] { return MountReadOnlyHere(directory.c_str()); };
+}
+
+SharedReadOnlyMount::SharedReadOnlyMount(const std::string& directory) : path(directory) {
+  mounted = mount(directory.c_str(), directory.c_str(), nullptr, MS_BIND, nullptr) == 0;
+  if (mounted &&
+      mount(nullptr, directory.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0) {
+    umount2(directory.c_str(), MNT_DETACH);
+    mounted = false;
+  }
+}
+
+SharedReadOnlyMount::~SharedReadOnlyMount() {
+  if (mounted) umount2(path.c_str(), MNT_DETACH);
 }

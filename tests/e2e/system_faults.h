@@ -1,9 +1,14 @@
 // Faults of the system that one run of recflip meets and the tests do not: a directory that is
-// read-only for that run alone.
+// read-only for that run alone, or for every process a while, and a lock that another program
+// holds.
 #pragma once
 
 #include <functional>
 #include <string>
+
+// A whole-file lock of the test's own (F_RDLCK or F_WRLCK), as another program would hold it:
+// the descriptor that holds it, -1 on failure.
+int HoldLocked(const std::string& path, short type);
 
 // Whether a child may have a private mount namespace in which a directory is bind-mounted
 // read-only over itself (root, or the capability to mount, and no sandbox refusing it).
@@ -11,3 +16,15 @@ bool ReadOnlyMountsWork();
 
 // A RunOptions::prepare that makes directory a read-only file system for the child only.
 std::function<bool()> MountReadOnly(const std::string& directory);
+
+// directory bind-mounted read-only over itself in the test's own mount namespace, so that every
+// process meets it, wine's server too (which a child's private namespace would not reach);
+// undone when the value goes. mounted is false when mounting is refused.
+struct SharedReadOnlyMount {
+  explicit SharedReadOnlyMount(const std::string& directory);
+  ~SharedReadOnlyMount();
+  SharedReadOnlyMount(const SharedReadOnlyMount&) = delete;
+  SharedReadOnlyMount& operator=(const SharedReadOnlyMount&) = delete;
+  std::string path;
+  bool mounted = false;
+};

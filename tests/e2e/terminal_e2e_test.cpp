@@ -13,13 +13,16 @@
 
 #include "tests/e2e/ascii_lines.h"
 #include "tests/e2e/run_program.h"
+#include "tests/e2e/system_faults.h"
 #include "tests/e2e/tmux_terminal.h"
 #include "tests/fatal_report.h"
 #include "tests/screen_rows.h"
 
 namespace {
 
-constexpr const char* kBlink = "\x1b[5m";
+// The blinking progress line as the terminal shows it: SGR 5; from the Windows program, which
+// draws through the console, a bright background (SGR 100, dark grey) instead.
+std::string Blink() { return UnderWine() ? "\x1b[100m" : "\x1b[5m"; }
 
 std::vector<std::string> RunScreenRows(const std::string& progress) {
   std::vector<std::string> rows = BannerRows();
@@ -86,6 +89,7 @@ TEST(TerminalTest, RedirectedOutputStillClearsTheTerminal) {
 class FatalReportTest : public testing::TestWithParam<const char*> {};
 
 TEST_P(FatalReportTest, StandsBelowTheProgressLineAndWaitsForAKey) {
+  if (std::string(GetParam()) == "C-c") SKIP_UNDER_WINE("Ctrl+C never reaches a program as a key");
   TmuxTerminal terminal(FatalRun(ScratchDirectory()));
   ASSERT_TRUE(terminal.AwaitKeyPrompt());
   const std::vector<std::string> rows = terminal.Capture();
@@ -100,7 +104,7 @@ TEST_P(FatalReportTest, StandsBelowTheProgressLineAndWaitsForAKey) {
   std::vector<std::string> after = terminal.Capture();
   EXPECT_EQ(after, rows);  // the key is not echoed, nothing of a key sequence is left over
   EXPECT_EQ(terminal.Cursor(), (TerminalCursor{10, 1, true}));
-  EXPECT_NE(terminal.Capture(true)[5].find(std::string(kBlink) + "Converting"), std::string::npos)
+  EXPECT_NE(terminal.Capture(true)[5].find(Blink() + "Converting"), std::string::npos)
       << terminal.Capture(true)[5];
 }
 
@@ -112,6 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, FatalReportTest, testing::Values("a", "F1", "Up",
                          });
 
 TEST(TerminalTest, KeysTypedBeforeThePromptDoNotAnswerIt) {
+  SKIP_UNDER_WINE("its console reads the keys typed ahead from the terminal only once the "
+                  "program waits for one, after the program has flushed its input");
   TerminalRun run = FatalRun(ScratchDirectory());
   run.gated = true;
   TmuxTerminal terminal(run);
@@ -184,7 +190,10 @@ TEST_P(ControlBytesTest, ShowAsGlyphs) {
   ASSERT_TRUE(terminal.AwaitExit().has_value());
   const std::vector<std::string> rows = terminal.Capture();
   EXPECT_EQ(std::vector<std::string>(rows.begin(), rows.begin() + 4), BannerRows());
-  EXPECT_NE(rows[5].find(GetParam().second), std::string::npos) << rows[5];
+  std::string shown = GetParam().second;
+  // Argument bytes that are not UTF-8 reach a program under wine as U+FFFD: 9Bh becomes "?".
+  if (UnderWine() && shown.find("¢") != std::string::npos) shown.replace(shown.find("¢"), 2, "?");
+  EXPECT_NE(rows[5].find(shown), std::string::npos) << rows[5];
 }
 
 INSTANTIATE_TEST_SUITE_P(Locales, ControlBytesTest,
@@ -228,37 +237,23 @@ INSTANTIATE_TEST_SUITE_P(Modes, NotFoundTest, testing::Values(1, 2),
                            return "Mode" + std::to_string(info.param);
                          });
 
-// Once the program has opened the FIFO at path for its first pass, puts a regular file holding
-// text in its place for the second pass, and then lets the first pass read text too. (Writing
-// the FIFO twice would race: a second writer that comes before the first pass has seen its end
-// keeps that pass open.)
-bool FeedTwoPasses(const std::string& path, const std::string& text) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  int fd;
-  while ((fd = open(path.c_str(), O_WRONLY | O_NONBLOCK)) < 0) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  WriteFileBytes(path + ".second", text);
-  const bool replaced = rename((path + ".second").c_str(), path.c_str()) == 0;
-  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-  close(fd);
-  return replaced && written;
-}
-
 TEST(TerminalTest, TheProgressLineBlinksWhileTheConversionRuns) {
   const std::string directory = ScratchDirectory();
-  ASSERT_EQ(mkfifo((directory + "/DATA.ASC").c_str(), 0600), 0);
+  WriteFileBytes(directory + "/DATA.ASC", std::string(99, 'x') + "\r\n");
+  WriteFileBytes(directory + "/OUT.LST", "");
+  // Another program holds the list locked: the run waits for it with its progress line up.
+  const int held = HoldLocked(directory + "/OUT.LST", F_WRLCK);
+  ASSERT_GE(held, 0) << "the test could not lock the list";
   TmuxTerminal terminal({.args = {"-C:2", "-D:OUT.LST", "-A:DATA.ASC"}, .directory = directory});
   ASSERT_TRUE(terminal.AwaitText("Converting DATA.ASC"));
-  EXPECT_EQ(terminal.Capture(true)[5], std::string("   ") + kBlink + "Converting DATA.ASC  ─►  OUT.LST");
+  EXPECT_EQ(terminal.Capture(true)[5], "   " + Blink() + "Converting DATA.ASC  ─►  OUT.LST");
   EXPECT_FALSE(terminal.Cursor().visible);
-  const std::string line = std::string(99, 'x') + "\r\n";
-  ASSERT_TRUE(FeedTwoPasses(directory + "/DATA.ASC", line));
+  close(held);
   ASSERT_EQ(terminal.AwaitExit(), 0);
   EXPECT_EQ(terminal.Capture()[7], "Conversion complete!");
   EXPECT_FALSE(HasEscape(terminal.Capture(true)));
   EXPECT_EQ(terminal.Cursor(), (TerminalCursor{8, 21, true}));
+  EXPECT_EQ(ReadFileBytes(directory + "/OUT.LST").size(), 96u);
 }
 
 }  // namespace
