@@ -70,3 +70,15 @@ SharedReadOnlyMount::SharedReadOnlyMount(const std::string& directory) : path(di
 SharedReadOnlyMount::~SharedReadOnlyMount() {
   if (mounted) umount2(path.c_str(), MNT_DETACH);
 }
+
+SmallDisk::SmallDisk(size_t bytes) {
+  const std::string directory = ScratchDirectory();
+  const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+  if (mount("tmpfs", directory.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) == 0) {
+    path = directory;
+  }
+}
+
+SmallDisk::~SmallDisk() {
+  if (!path.empty()) umount2(path.c_str(), MNT_DETACH);
+}

@@ -1,8 +1,9 @@
 // Faults of the system that one run of recflip meets and the tests do not: a directory that is
-// read-only for that run alone, or for every process a while, and a lock that another program
-// holds.
+// read-only for that run alone, or for every process a while, a lock that another program
+// holds, and a small disk that fills up.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -27,4 +28,15 @@ struct SharedReadOnlyMount {
   SharedReadOnlyMount& operator=(const SharedReadOnlyMount&) = delete;
   std::string path;
   bool mounted = false;
+};
+
+// A tmpfs of `bytes` mounted on a fresh scratch directory in the test's own mount namespace, so
+// that every process meets it (wine's server too, which opens the files of a Windows program);
+// unmounted when the value goes. path is empty when mounting is refused (no root, a sandbox).
+struct SmallDisk {
+  explicit SmallDisk(size_t bytes);
+  ~SmallDisk();
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  std::string path;
 };
