@@ -1,6 +1,7 @@
 #include "convert/ascii_to_list.h"
 
 #include <cstdint>
+#include <string>
 
 #include "console/screens.h"
 #include "convert/file_exists.h"
@@ -21,10 +22,11 @@ LineTable ReadTextTwice() {
   // only once the whole text has been read. The count is 64-bit so that no text can wrap it.
   TextInput counting;
   counting.refill = ReadNext;
+  std::string line;
   int64_t count = 0;
   do {
     ++count;
-    SkipTextLine(counting);
+    ReadTextLine(counting, line);
   } while (!TextAtEnd(counting));
   LineTable table = CreateLineTable(count);
 
@@ -36,9 +38,8 @@ LineTable ReadTextTwice() {
     offset += static_cast<int64_t>(got);
     return got;
   };
-  AsciiLine line;
   for (int64_t j = 1; j <= count; ++j) {
-    ReadFittedLine(reading, line);
+    ReadTextLine(reading, line);
     StoreLine(table, j, line);
   }
   return table;
@@ -52,14 +53,10 @@ LineTable ReadTextOnce() {
   input.refill = ReadNext;
   LineTable table;
   int64_t count = 0;
-  AsciiLine line;
+  std::string line;
   do {
-    if (++count <= kMaxLines) {
-      ReadFittedLine(input, line);
-      AddLine(table, line);
-    } else {
-      SkipTextLine(input);
-    }
+    ReadTextLine(input, line);
+    if (++count <= kMaxLines) AddLine(table, FitLine(line));
   } while (!TextAtEnd(input));
   CheckTableSize(count);
   return table;

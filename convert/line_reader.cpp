@@ -1,14 +1,6 @@
 #include "convert/line_reader.h"
 
-#include <algorithm>
-#include <bit>
-#include <cstdint>
-#include <cstring>
 #include <new>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "failure/error_messages.h"
 #include "failure/program_end.h"
@@ -34,108 +26,12 @@ int PeekByte(TextInput& input) {
   return byte == kEndOfText ? kNoByte : byte;
 }
 
-using Block = unsigned char __attribute__((vector_size(16)));
-
-// Bit i set when byte i of flags is FFh, bit 0 for the byte first in memory.
-unsigned FlagBits(Block flags) {
-#if defined(__SSE2__)
-  return static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(flags)));
-#else
-  unsigned bits = 0;
-  for (size_t i = 0; i < sizeof flags; ++i) bits |= (flags[i] & 1u) << i;
-  return bits;
-#endif
-}
-
-// Bit i set for each byte i of the block at at that is below 1Bh.
-unsigned LowBytes(const char* at) {
-  Block block;
-  std::memcpy(&block, at, sizeof block);
-  const auto low = block <= static_cast<unsigned char>(kEndOfText);  // FFh in each low byte
-  return FlagBits(reinterpret_cast<Block>(low));
-}
-
-// The first byte below 1Bh from at on, or end: every byte with a rule is below 1Bh. Sixteen
-// bytes are tested at once while they last, the rest one by one.
-const char* FirstLowByte(const char* at, const char* end) {
-  if (end - at >= static_cast<ptrdiff_t>(sizeof(Block))) {
-    const char* const last = end - sizeof(Block);  // the last place a whole block starts
-    do {
-      if (const unsigned bits = LowBytes(at); bits != 0) return at + std::countr_zero(bits);
-      at += sizeof(Block);
-    } while (at <= last);
-  }
-  while (at < end && static_cast<unsigned char>(*at) > kEndOfText) ++at;
-  return at;
-}
-
-// True when none of the count bytes from at (at least sixteen) is below 1Bh: blocks of sixteen,
-// the last one ending at the last byte.
-bool NoLowByte(const char* at, size_t count) {
-  unsigned bits = 0;
-  for (size_t i = 0; i + sizeof(Block) < count; i += sizeof(Block)) bits |= LowBytes(at + i);
-  return (bits | LowBytes(at + count - sizeof(Block))) == 0;
-}
-
 bool HasRule(int byte) { return byte == kNul || byte == kLf || byte == kCr || byte == kEndOfText; }
 
 // The first byte from at on that has a rule (00h, LF, CR or 1Ah), or end.
 const char* FirstRuleByte(const char* at, const char* end) {
-  for (;;) {
-    at = FirstLowByte(at, end);
-    if (at == end || HasRule(static_cast<unsigned char>(*at))) return at;
-    ++at;  // a low byte without a rule, a tab say, is plain
-  }
-}
-
-// The next line, each piece of it handed to store(bytes, count) in order: the rules of the
-// header, for ReadTextLine, SkipTextLine and ReadFittedLine alike.
-template <typename Store>
-void TakeLine(TextInput& input, Store store) {
-  if (TextAtEnd(input)) RaiseError(kInputPastEndOfFile);
-  // The line as this program writes it, 99 plain bytes and CR LF, is taken in one piece when it
-  // lies whole in the chunk: by the rules below it is just those bytes. Half the instructions.
-  const char* const next = &input.chunk[input.next];
-  if (input.filled - input.next >= kLineSize + kLineEnd.size() && next[kLineSize] == kCr &&
-      next[kLineSize + 1] == kLf && NoLowByte(next, kLineSize)) {
-    store(next, kLineSize);
-    input.next += kLineSize + kLineEnd.size();
-    return;
-  }
-  size_t length = 0;
-  bool after_stored_lf = false;  // a dropped 00h in between breaks the pair
-  while (PeekByte(input) != kNoByte) {
-    const char* const begin = &input.chunk[input.next];
-    const char* const end = input.chunk.data() + input.filled;
-    const char* const rule = FirstRuleByte(begin, end);
-    // The plain bytes in front of it are stored in one piece.
-    if (rule != begin) {
-      const auto run = static_cast<size_t>(rule - begin);
-      if (run > kLongestLine - length) RaiseError(kIllegalFunctionCall);
-      store(begin, run);
-      length += run;
-      input.next += run;
-      after_stored_lf = false;
-      if (rule == end) continue;
-    }
-    const int byte = static_cast<unsigned char>(*rule);
-    if (byte == kEndOfText) return;
-    ++input.next;
-    if (byte == kNul) {
-      after_stored_lf = false;
-      continue;
-    }
-    if (byte == kCr && !after_stored_lf) {
-      if (PeekByte(input) == kLf) ++input.next;
-      return;
-    }
-    // Checked before a byte is stored (here and for a run), so a line of any length costs no
-    // more memory than the longest valid one.
-    if (length == kLongestLine) RaiseError(kIllegalFunctionCall);
-    store(rule, 1);
-    ++length;
-    after_stored_lf = byte == kLf;
-  }
+  while (at < end && !HasRule(static_cast<unsigned char>(*at))) ++at;
+  return at;
 }
 
 }  // namespace
@@ -143,24 +39,41 @@ void TakeLine(TextInput& input, Store store) {
 bool TextAtEnd(TextInput& input) { return PeekByte(input) == kNoByte; }
 
 void ReadTextLine(TextInput& input, std::string& line) {
+  if (TextAtEnd(input)) RaiseError(kInputPastEndOfFile);
   line.clear();
+  bool after_stored_lf = false;  // a dropped 00h in between breaks the pair
   try {
-    TakeLine(input, [&line](const char* bytes, size_t count) { line.append(bytes, count); });
+    while (PeekByte(input) != kNoByte) {
+      const char* const begin = &input.chunk[input.next];
+      const char* const end = input.chunk.data() + input.filled;
+      const char* const rule = FirstRuleByte(begin, end);
+      // The plain bytes in front of it are stored in one piece.
+      if (rule != begin) {
+        const auto run = static_cast<size_t>(rule - begin);
+        if (run > kLongestLine - line.size()) RaiseError(kIllegalFunctionCall);
+        line.append(begin, run);
+        input.next += run;
+        after_stored_lf = false;
+        if (rule == end) continue;
+      }
+      const int byte = static_cast<unsigned char>(*rule);
+      if (byte == kEndOfText) return;
+      ++input.next;
+      if (byte == kNul) {
+        after_stored_lf = false;
+        continue;
+      }
+      if (byte == kCr && !after_stored_lf) {
+        if (PeekByte(input) == kLf) ++input.next;
+        return;
+      }
+      // Checked before a byte is stored (here and for a run), so a line of any length costs no
+      // more memory than the longest valid one.
+      if (line.size() == kLongestLine) RaiseError(kIllegalFunctionCall);
+      line.push_back(static_cast<char>(byte));
+      after_stored_lf = byte == kLf;
+    }
   } catch (const std::bad_alloc&) {
     RaiseError(kOutOfStringSpace);
   }
-}
-
-void SkipTextLine(TextInput& input) {
-  TakeLine(input, [](const char*, size_t) {});
-}
-
-void ReadFittedLine(TextInput& input, AsciiLine& line) {
-  size_t kept = 0;
-  TakeLine(input, [&line, &kept](const char* bytes, size_t count) {
-    const size_t taken = std::min(count, line.size() - kept);
-    std::memcpy(line.data() + kept, bytes, taken);
-    kept += taken;
-  });
-  std::fill(line.begin() + static_cast<ptrdiff_t>(kept), line.end(), kBlank);
 }

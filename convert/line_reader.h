@@ -17,8 +17,6 @@
 #include <span>
 #include <string>
 
-#include "convert/formats.h"
-
 // How many bytes of the file are read at a time.
 inline constexpr size_t kTextChunkSize = 16384;
 inline constexpr size_t kLongestLine = 32766;
@@ -30,7 +28,7 @@ using RefillText = std::function<size_t(std::span<char> into)>;
 // The reading state of one pass over the text: a chunk of bytes and where the reader stands in it.
 struct TextInput {
   RefillText refill;
-  std::array<char, kTextChunkSize> chunk;  // not zeroed: only bytes a refill delivered are read
+  std::array<char, kTextChunkSize> chunk{};
   size_t next = 0;    // the next unread byte of chunk
   size_t filled = 0;  // how many bytes of chunk hold data
   bool data_ended = false;
@@ -46,10 +44,3 @@ bool TextAtEnd(TextInput& input);
 // kLongestLine characters (the rest of it is never read), and 14 "Out of string space" when
 // memory for the line runs out.
 void ReadTextLine(TextInput& input, std::string& line);
-
-// The next line, read by the same rules and with the same errors (but 14, which cannot happen):
-// skipped, or kept as a line of the ASCII file holds it, cut after its 99th byte or filled with
-// blanks (FitLine). The conversion reads with these two; ReadTextLine gives each line whole, as
-// the rules define it, which is how the tests check the rules.
-void SkipTextLine(TextInput& input);
-void ReadFittedLine(TextInput& input, AsciiLine& line);

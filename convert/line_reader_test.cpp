@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "convert/formats.h"
 #include "failure/error_messages.h"
 #include "tests/raised_error.h"
 #include "tests/rule_models.h"
@@ -45,42 +46,6 @@ Lines ReadAllLines(Feed& feed) {
   return lines;
 }
 
-// Counts the lines as the converter's first pass does, skipping them.
-size_t CountAllLines(Feed& feed) {
-  TextInput input;
-  input.refill = FeedFrom(feed);
-  size_t count = 0;
-  do {
-    SkipTextLine(input);
-    ++count;
-  } while (!TextAtEnd(input));
-  return count;
-}
-
-// Reads count lines as the converter's second pass does, fitted to the ASCII file's line.
-Lines FittedLines(Feed& feed, size_t count) {
-  TextInput input;
-  input.refill = FeedFrom(feed);
-  Lines lines;
-  AsciiLine line;
-  line.fill('?');  // what a line does not cover must become blanks
-  for (size_t i = 0; i < count; ++i) {
-    ReadFittedLine(input, line);
-    lines.emplace_back(line.data(), line.size());
-  }
-  return lines;
-}
-
-// Each of lines as a line of the ASCII file holds it (FitLine).
-Lines Fitted(const Lines& lines) {
-  Lines fitted;
-  for (const std::string& line : lines) {
-    const AsciiLine fit = FitLine(line);
-    fitted.emplace_back(fit.data(), fit.size());
-  }
-  return fitted;
-}
-
 struct LineCase {
   std::string bytes;
   Lines lines;  // empty: error 62 at the first line
@@ -95,16 +60,10 @@ TEST_P(LineRuleTest, SplitsTheTextIntoLines) {
   // and its LF at the start of the next, for one).
   for (const size_t chunk : {size_t{1}, size_t{2}, size_t{3}, kTextChunkSize}) {
     Feed feed{.bytes = GetParam().bytes, .chunk = chunk};
-    Feed again{.bytes = GetParam().bytes, .chunk = chunk};
     if (GetParam().lines.empty()) {
       EXPECT_EQ(RaisedError([&] { ReadAllLines(feed); }), kInputPastEndOfFile) << chunk;
-      EXPECT_EQ(RaisedError([&] { CountAllLines(again); }), kInputPastEndOfFile) << chunk;
     } else {
       EXPECT_EQ(ReadAllLines(feed), GetParam().lines) << "chunk " << chunk;
-      EXPECT_EQ(CountAllLines(again), GetParam().lines.size()) << "chunk " << chunk;
-      Feed third{.bytes = GetParam().bytes, .chunk = chunk};
-      EXPECT_EQ(FittedLines(third, GetParam().lines.size()), Fitted(GetParam().lines))
-          << "chunk " << chunk;
     }
   }
 }
@@ -158,10 +117,9 @@ TEST(LineReaderTest, StoresEveryByteButTheFourSpecialOnes) {
 }
 
 TEST(LineReaderTest, FindsEachSpecialByteAtEveryPlaceInALongRun) {
-  // Runs of plain bytes are scanned 16 bytes at a time, the rest one by one; a byte with a rule
-  // of its own, or a plain one just beside them in value, must count wherever it stands: in the
-  // first or a later block of 16, or in the rest.
-  constexpr size_t kRun = 2 * 16 + 7;
+  // A run of plain bytes is stored in one piece: a byte with a rule of its own, or a plain one
+  // just beside them in value, must count wherever it stands in the run.
+  constexpr size_t kRun = 39;
   for (size_t at = 1; at + 1 < kRun; ++at) {  // bytes on both sides
     const std::string before(at, 'x');
     const std::string after(kRun - at - 1, 'x');
@@ -180,8 +138,8 @@ TEST(LineReaderTest, FindsEachSpecialByteAtEveryPlaceInALongRun) {
 }
 
 TEST(LineReaderTest, ReadsTheProgramsOwnLinesAndTheirNearMissesByTheRules) {
-  // A line of 99 plain bytes and CR LF is taken whole; the same with one byte that has a rule,
-  // anywhere, or cut by the end of a piece of the file, must give what the rules give.
+  // A line of 99 plain bytes and CR LF, the same with one byte that has a rule anywhere, or cut by
+  // the end of a piece of the file: each gives what the rules give.
   const std::string plain(kLineSize, 'x');
   std::vector<std::string> texts = {plain + "\r\nB\r\n", plain + "\r\r\n", plain + "\rB",
                                     plain + "\r", plain + "\n\r\n", plain + "x\r\n"};
@@ -195,19 +153,12 @@ TEST(LineReaderTest, ReadsTheProgramsOwnLinesAndTheirNearMissesByTheRules) {
   for (const std::string& text : texts) {
     const model::TextLines model = model::Lines(text);
     for (const size_t chunk : {size_t{100}, size_t{101}, kTextChunkSize}) {
-      if (model.error != 0) {  // 1Ah first: no text at all
-        Feed read{.bytes = text, .chunk = chunk};
-        EXPECT_EQ(RaisedError([&] { ReadAllLines(read); }), model.error);
-        Feed counted{.bytes = text, .chunk = chunk};
-        EXPECT_EQ(RaisedError([&] { CountAllLines(counted); }), model.error);
-        continue;
-      }
       Feed read{.bytes = text, .chunk = chunk};
-      EXPECT_EQ(ReadAllLines(read), model.lines) << testing::PrintToString(text) << chunk;
-      Feed counted{.bytes = text, .chunk = chunk};
-      EXPECT_EQ(CountAllLines(counted), model.lines.size());
-      Feed kept{.bytes = text, .chunk = chunk};
-      EXPECT_EQ(FittedLines(kept, model.lines.size()), Fitted(model.lines));
+      if (model.error != 0) {  // 1Ah first: no text at all
+        EXPECT_EQ(RaisedError([&] { ReadAllLines(read); }), model.error);
+      } else {
+        EXPECT_EQ(ReadAllLines(read), model.lines) << testing::PrintToString(text) << chunk;
+      }
     }
   }
 }
@@ -255,8 +206,6 @@ TEST(LineReaderTest, RefusesALineOneCharacterLonger) {
   for (const std::string& ending : {std::string("\r\n"), std::string()}) {
     Feed feed{.bytes = std::string(kLongestLine + 1, 'x') + ending};
     EXPECT_EQ(RaisedError([&] { ReadAllLines(feed); }), kIllegalFunctionCall);
-    feed.given = 0;
-    EXPECT_EQ(RaisedError([&] { CountAllLines(feed); }), kIllegalFunctionCall);
   }
   // A later line that is too long fails too, after the earlier ones were read.
   Feed later{.bytes = "A\r\n" + std::string(kLongestLine + 1, '\n')};

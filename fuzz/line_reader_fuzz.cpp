@@ -2,15 +2,13 @@
 //
 // Input: the file's bytes; its last bytes choose the piece sizes of the two passes. Built with
 // LONG_FIRST_LINE (the target line_reader_long), the text begins with a line of about the longest
-// length allowed; such inputs run a hundred times slower, hence a target of their own.
-// Each input is read as the conversion reads it: a counting pass (SkipTextLine until TextAtEnd),
-// then a reading pass of exactly that many lines fitted to 99 bytes (ReadFittedLine), with other
-// piece sizes; and once more with ReadTextLine until TextAtEnd, to see every line whole. Checked:
+// length allowed; such inputs run much slower, hence a target of their own.
+// Each input is read as the conversion reads it: a counting pass (ReadTextLine until TextAtEnd),
+// then a reading pass of exactly that many lines, with other piece sizes. Checked:
 // - the reader fails exactly as the reading rules say (62 for an empty text, 5 for a line too
 //   long), or with 14 when memory runs out;
 // - the lines are exactly those that the reading rules give (tests/rule_models.h);
-// - the reading pass gives those lines fitted, and ends at the end of the text;
-// - skipping counts the lines that reading gives and fails as reading does;
+// - the reading pass gives the same lines, and ends at the end of the text;
 // - no line holds 00h or 1Ah, and a CR in a line always comes right after an LF;
 // - the refill hook is asked for bytes only until it has answered 0.
 #include <algorithm>
@@ -63,6 +61,7 @@ struct PassResult {
   int error = 0;
 };
 
+// Lines read until the text ends, as the conversion's first pass reads them to count them.
 PassResult CountingPass(const std::string& text, size_t piece) {
   PieceSource source{&text, piece};
   TextInput input = InputOf(source);
@@ -77,30 +76,16 @@ PassResult CountingPass(const std::string& text, size_t piece) {
   return result;
 }
 
-// Lines skipped until the text ends: how many, and the error that stopped the pass.
-PassResult SkippingPass(const std::string& text, size_t piece) {
-  PieceSource source{&text, piece};
-  TextInput input = InputOf(source);
-  PassResult result;
-  result.error = RaisedError([&] {
-    do {
-      SkipTextLine(input);
-      result.lines.emplace_back();
-    } while (!TextAtEnd(input));
-  });
-  return result;
-}
-
-// Exactly count lines, fitted to the ASCII file's line as the conversion keeps them.
+// Exactly count lines, as the conversion's second pass reads them.
 PassResult ReadingPass(const std::string& text, size_t piece, size_t count) {
   PieceSource source{&text, piece};
   TextInput input = InputOf(source);
   PassResult result;
   result.error = RaisedError([&] {
-    AsciiLine line;
+    std::string line;
     for (size_t j = 0; j < count; ++j) {
-      ReadFittedLine(input, line);
-      result.lines.emplace_back(line.data(), line.size());
+      ReadTextLine(input, line);
+      result.lines.push_back(line);
     }
   });
   if (result.error == 0) Require(TextAtEnd(input), "the reading pass ends at the end of the text");
@@ -140,17 +125,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(counted.error == expected.error, "the reader fails exactly as the reading rules say");
   CheckLines(counted.lines);
   Require(counted.lines == expected.lines, "the lines are those the reading rules give");
-  const PassResult skipped = SkippingPass(file, reading_piece);
-  Require(skipped.error == counted.error, "skipping fails as reading does");
-  Require(skipped.lines.size() == counted.lines.size(), "skipping counts the lines read");
   if (counted.error != 0) return 0;
 
   const PassResult read = ReadingPass(file, reading_piece, counted.lines.size());
   Require(read.error == 0, "the reading pass reads as many lines as the counting pass counted");
-  for (size_t j = 0; j < read.lines.size(); ++j) {
-    const AsciiLine fitted = FitLine(counted.lines[j]);
-    Require(read.lines[j] == std::string_view(fitted.data(), fitted.size()),
-            "both passes give the same lines, whatever the pieces");
-  }
+  Require(read.lines == counted.lines, "both passes give the same lines, whatever the pieces");
   return 0;
 }
