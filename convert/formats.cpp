@@ -6,8 +6,7 @@
 
 namespace {
 
-// Fields are copied by memcpy between fixed places: with every size and place known, the
-// compiler makes each copy a few moves, where copies through a running pointer became calls.
+// A field's bytes copied to or from its fixed place.
 template <size_t N>
 void PutField(char* to, const std::array<char, N>& field) {
   std::memcpy(to, field.data(), N);

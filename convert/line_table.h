@@ -1,5 +1,5 @@
 // The in-memory table of lines that a conversion fills completely before it writes its target:
-// slots 1 to N of 99 bytes each, 1 <= N <= 661 (the table had to fit one block of 64 KiB).
+// slots 1 to N of 99 bytes each, 1 <= N <= 661.
 #pragma once
 
 #include <array>
@@ -12,7 +12,7 @@
 inline constexpr int64_t kMaxLines = 661;
 
 // A slot as the ASCII file holds it: its 99 bytes and CR LF, so that the table's memory is the
-// whole text of the file, written from where it lies (no copy: 3 % of a 661-record run).
+// whole text of the file, written from where it lies without a copy.
 struct TableRow {
   AsciiLine line;
   std::array<char, kLineEnd.size()> end;

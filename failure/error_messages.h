@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-// Error numbers that the program raises.
+// The error numbers that have a message of their own (ErrorMessage); a few are never raised.
 inline constexpr int kIllegalFunctionCall = 5;
 inline constexpr int kOutOfMemory = 7;
 inline constexpr int kSubscriptOutOfRange = 9;
