@@ -76,7 +76,7 @@ AsciiLine RecordToLine(const ListRecord& record) {
   line[kLineTextCColumn - 1] = ',';
   PutField(&line[kLineTextCColumn], record.TextC);
   line[kLineCodeColumn - 1] = ',';
-  line[kLineCodeColumn] = NumberText(record.CodeByte).text().front();
+  line[kLineCodeColumn] = NumberText(record.CodeByte).front();
   return line;
 }
 
@@ -92,10 +92,8 @@ ListRecord LineToRecord(const AsciiLine& line) {
   return record;
 }
 
-NumberDigits NumberText(int16_t value) {
-  NumberDigits digits{};
-  char* const first = digits.bytes.data();
-  const char* const end = std::to_chars(first, first + digits.bytes.size(), value).ptr;
-  digits.size = static_cast<size_t>(end - first);
-  return digits;
+std::string NumberText(int16_t value) {
+  char digits[8];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  return std::string(digits, end);
 }

@@ -26,6 +26,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 inline constexpr size_t kRecordSize = 96;
@@ -76,13 +77,6 @@ AsciiLine RecordToLine(const ListRecord& record);
 ListRecord LineToRecord(std::string_view line);
 ListRecord LineToRecord(const AsciiLine& line);
 
-// A decimal text of a 16-bit value, held in place: at most six characters ("-32768").
-struct NumberDigits {
-  std::array<char, 6> bytes;
-  size_t size;
-  std::string_view text() const { return {bytes.data(), size}; }
-};
-
 // The decimal text of value: "-" before the digits of a negative value, no blank, no leading
-// zero. Held in place, so that a line that keeps one digit of it costs no string.
-NumberDigits NumberText(int16_t value);
+// zero.
+std::string NumberText(int16_t value);

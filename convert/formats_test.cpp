@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NumberTextTest, GivesTheDigitsWithoutBlanks) {
   const std::pair<int16_t, std::string_view> cases[] = {
       {0, "0"}, {7, "7"}, {255, "255"}, {-5, "-5"}, {32767, "32767"}, {-32768, "-32768"}};
-  for (const auto& [value, text] : cases) EXPECT_EQ(NumberText(value).text(), text) << value;
+  for (const auto& [value, text] : cases) EXPECT_EQ(NumberText(value), text) << value;
 }
 
 }  // namespace
