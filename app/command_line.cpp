@@ -14,11 +14,22 @@ std::string JoinArguments(int argc, const char* const* argv) {
   return joined;
 }
 
-void SetCommandText(std::string_view tail) {
+namespace {
+
+// The tail cut at the first CR or NUL, the blanks at its start dropped.
+std::string_view CommandTextOf(std::string_view tail) {
   std::string_view text = tail.substr(0, tail.find_first_of(std::string_view("\r\0", 2)));
   text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
-  Program.TypedCommandText = text;
-  Program.CommandText = UpperCased(text);
+  return text;
+}
+
+}  // namespace
+
+void SetCommandText(std::string_view tail) { SetCommandText(tail, tail); }
+
+void SetCommandText(std::string_view tail, std::string_view typed_tail) {
+  Program.TypedCommandText = CommandTextOf(typed_tail);
+  Program.CommandText = UpperCased(CommandTextOf(tail));
 }
 
 namespace {

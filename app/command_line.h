@@ -21,12 +21,15 @@ std::string JoinArguments(int argc, const char* const* argv);
 // Sets Program.TypedCommandText from the command tail (cut at CR or NUL, the blanks at its start
 // dropped) and Program.CommandText, the same upper-cased. Called once, by the entry.
 void SetCommandText(std::string_view tail);
+// The same where the system hands over the tail both as the program's bytes (tail) and as typed
+// (typed_tail): each is cut and trimmed alike, and only tail is upper-cased.
+void SetCommandText(std::string_view tail, std::string_view typed_tail);
 
 // Fills the empty slots of words with the words of Program.CommandText, in order; count receives
 // how many were stored. The scan ends at the first byte of a word for which no slot is left.
 void SplitCommandLine(WordList& words, int16_t& count);
 
 // The words of Program.TypedCommandText, slot for slot as SplitCommandLine takes those of
-// Program.CommandText: each word's bytes as typed. Making a-z capitals moves no byte and
-// changes no blank or tab, so a word stands at the same offsets in both texts.
+// Program.CommandText: each word's bytes as typed. Both texts have their blanks and tabs where
+// the other has them, so each holds the same words in the same slots.
 WordList TypedWords();

@@ -2,6 +2,7 @@
 #include <exception>
 #include <new>
 #include <stdexcept>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/ends.h"
@@ -48,7 +49,12 @@ int main(int argc, char** argv) {
   StartConsole();
   FatalError failure{};
   try {
-    SetCommandText(JoinArguments(argc, argv));
+    std::string tail, typed_tail;
+    if (SystemCommandTail(tail, typed_tail)) {
+      SetCommandText(tail, typed_tail);
+    } else {
+      SetCommandText(JoinArguments(argc, argv));
+    }
     RunToTheNormalEnd();
     return kExitNormal;
   } catch (const FatalError& raised) {

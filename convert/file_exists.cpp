@@ -64,7 +64,9 @@ int16_t FileExists(FileName name) {
   const std::string directory = found.path.substr(0, found.last);
   const Listing listing = ListingOf(directory);
   if (listing.error != 0) return Absent(listing.error);
-  const std::string_view pattern = name.name.substr(found.last);
+  // The last component as the lookup spells it: as it stands, or as typed where the system
+  // hands over typed characters.
+  const std::string_view pattern = std::string_view(found.path).substr(found.last);
   bool present = false;
   ForEachName(*listing.names, [&](std::string_view entry) {
     if (!present && WildcardMatch(pattern, entry)) present = IsFile(directory + std::string(entry));

@@ -10,14 +10,14 @@
 
 struct ProgramValues {
   // The command text as typed (cut at CR or NUL, the blanks at its start dropped), and the same
-  // with a-z made capitals: a byte stands at the same offset in both.
+  // with a-z made capitals (as code page 437 bytes where the system hands over characters).
   std::string TypedCommandText;
   std::string CommandText;
 
   std::string ConversionMode;  // -C: empty or one character
   std::string ListFile;        // -D: the Dir.Lst file, as it stands in CommandText
   std::string AsciiFile;       // -A: the ASCII file, likewise
-  // The same two names as typed: their bytes at the same offsets of TypedCommandText. Only the
+  // The same two names as typed: the words in the same slots of TypedCommandText. Only the
   // lookup of the files uses them; the screens and a new file's name use ListFile and AsciiFile.
   std::string TypedListFile;
   std::string TypedAsciiFile;

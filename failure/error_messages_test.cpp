@@ -42,4 +42,14 @@ TEST(RaiseErrorTest, ThrowsTheNumberWithTheCallersLocation) {
   FAIL() << "RaiseError returned";
 }
 
+// A report names the same unit whichever system's source of a service raised it.
+TEST(LocationTest, BothSystemsSourcesOfAServiceAreOneUnit) {
+  const uint16_t files = LocationOf("files.cpp", 1).unit;
+  EXPECT_EQ(LocationOf("/src/platform/files_posix.cpp", 1).unit, files);
+  EXPECT_EQ(LocationOf("C:\\src\\platform\\files_windows.cpp", 1).unit, files);
+  EXPECT_NE(LocationOf("platform/file_names_posix.cpp", 1).unit, files);
+  EXPECT_EQ(LocationOf("platform/file_names_posix.cpp", 1).unit,
+            LocationOf("file_names.cpp", 1).unit);
+}
+
 }  // namespace

@@ -7,14 +7,27 @@
 namespace {
 
 // A stable number for a source file: a 16-bit hash of its base name, so that the unit of one
-// file does not change when other files are added or edited.
+// file does not change when other files are added or edited. The two systems' sources of one
+// service (files_posix.cpp, files_windows.cpp) are one unit, files.cpp.
 uint16_t UnitNumber(std::string_view file_name) {
-  const size_t slash = file_name.find_last_of('/');
+  const size_t slash = file_name.find_last_of("/\\");
   if (slash != std::string_view::npos) file_name.remove_prefix(slash + 1);
+  // Hashed in two pieces, around the system's part of the name: no memory is asked for on the
+  // way out.
+  std::string_view before = file_name;
+  std::string_view after;
+  for (const std::string_view system : {"_posix.", "_windows."}) {
+    if (const size_t at = file_name.find(system); at != std::string_view::npos) {
+      before = file_name.substr(0, at);
+      after = file_name.substr(at + system.size() - 1);
+    }
+  }
   uint32_t hash = 2166136261u;
-  for (const char c : file_name) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 16777619u;
+  for (const std::string_view piece : {before, after}) {
+    for (const char c : piece) {
+      hash ^= static_cast<unsigned char>(c);
+      hash *= 16777619u;
+    }
   }
   return static_cast<uint16_t>(hash ^ (hash >> 16));
 }

@@ -1,5 +1,6 @@
-// What a failed file operation of the system means to the user: errno turned into the program's
-// error number. This is the only place where that mapping is made.
+// What a failed file operation of the system means to the user: the system's error code (errno
+// on Linux, GetLastError on Windows; "errno" below) turned into the program's error number. This
+// is the only place where that mapping is made, one source for each system.
 #pragma once
 
 enum class FileOperation {

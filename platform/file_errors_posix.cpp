@@ -59,10 +59,6 @@ int FileErrorNumber(int err, FileOperation operation) {
   }
 }
 
-void RaiseFileError(int err, FileOperation operation, const char* file, unsigned line) {
-  RaiseError(FileErrorNumber(err, operation), file, line);
-}
-
 void RaiseIfSearchCannotAnswer(int err, const char* file, unsigned line) {
   if (err == EIO || err == EMFILE || err == ENFILE || err == ENOMEM) {
     RaiseError(FileErrorNumber(err, FileOperation::kSearching), file, line);

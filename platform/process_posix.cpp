@@ -11,3 +11,5 @@ void OpenClosedStandardStreams() {
     }
   }
 }
+
+bool SystemCommandTail(std::string&, std::string&) { return false; }
