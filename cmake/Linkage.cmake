@@ -21,6 +21,28 @@ if(RECFLIP_STANDALONE AND RECFLIP_SANITIZE)
   message(FATAL_ERROR "RECFLIP_STANDALONE cannot be combined with RECFLIP_SANITIZE")
 endif()
 
+# The Windows program: one file that imports only system libraries (no runtime DLL beside it),
+# with address randomisation (64-bit, high entropy), no execution of data, the stack protector
+# and the checked string functions. Every executable is linked so, the tests too, so that each
+# runs under wine or on Windows as it is.
+if(WIN32)
+  add_compile_options(-fstack-protector-strong
+                      $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-ffunction-sections>
+                      $<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-fdata-sections>)
+  add_compile_definitions($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+  # windows.h without the user interface's headers, whose macros take common names
+  # (ReplaceText, min, max).
+  add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX)
+  add_link_options(-fstack-protector-strong -static -static-libgcc -static-libstdc++ LINKER:--dynamicbase
+                   LINKER:--high-entropy-va LINKER:--nxcompat)
+  function(recflip_link_program target)
+    # Stripped: the symbol table of the runtimes linked in would be most of the file.
+    target_link_options(${target} PRIVATE $<$<NOT:$<CONFIG:Debug>>:LINKER:--gc-sections>
+                        $<$<CONFIG:Release,MinSizeRel>:-s>)
+  endfunction()
+  return()
+endif()
+
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 include(CheckPIESupported)
 check_pie_supported()

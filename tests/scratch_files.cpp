@@ -63,8 +63,8 @@ bool PathExists(const std::string& path) {
 std::map<std::string, std::string> DirectoryTree(const std::string& directory) {
   std::map<std::string, std::string> tree;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(directory)) {
-    const std::string path = std::filesystem::relative(entry.path(), directory);
-    tree[path] = entry.is_directory() ? "<dir>" : ReadFileBytes(entry.path());
+    const std::string path = std::filesystem::relative(entry.path(), directory).string();
+    tree[path] = entry.is_directory() ? "<dir>" : ReadFileBytes(entry.path().string());
   }
   return tree;
 }

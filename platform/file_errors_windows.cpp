@@ -1,0 +1,76 @@
+#include "platform/file_errors.h"
+
+#include <windows.h>
+
+#include "failure/error_messages.h"
+#include "failure/program_end.h"
+
+namespace {
+
+constexpr int kQuotaExceeded = 1295;  // ERROR_DISK_QUOTA_EXCEEDED, which mingw-w64 lacks
+
+}  // namespace
+
+int FileErrorNumber(int err, FileOperation operation) {
+  switch (err) {
+    case ERROR_FILE_NOT_FOUND:
+      // Missing when it was to be created: what is missing is its directory.
+      return operation == FileOperation::kOpenForCreating ? kPathNotFound : kFileNotFound;
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_BAD_PATHNAME:
+      return kPathNotFound;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_CANT_ACCESS_FILE:
+      return kPathFileAccessError;
+    case ERROR_WRITE_PROTECT:
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return kPermissionDenied;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return kTooManyFiles;
+    case ERROR_HANDLE_DISK_FULL:
+    case ERROR_DISK_FULL:
+    case kQuotaExceeded:
+      return kDiskFull;
+    case ERROR_INVALID_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+      return kBadFileName;
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_INVALID_FUNCTION:  // what a device answers an operation it does not have
+      return kDeviceUnavailable;
+    case ERROR_NOT_READY:
+      return kDiskNotReady;
+    case ERROR_CRC:
+    case ERROR_SECTOR_NOT_FOUND:
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT:
+      return kDiskMediaError;
+    case ERROR_SEM_TIMEOUT:
+      return kDeviceTimeout;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return kOutOfMemory;
+    default:
+      return kDeviceIoError;
+  }
+}
+
+void RaiseIfSearchCannotAnswer(int err, const char* file, unsigned line) {
+  switch (err) {
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+    case ERROR_TOO_MANY_OPEN_FILES:
+      RaiseError(FileErrorNumber(err, FileOperation::kSearching), file, line);
+    // A device that fails the search: as an I/O error of the search on Linux.
+    case ERROR_NOT_READY:
+    case ERROR_CRC:
+    case ERROR_SECTOR_NOT_FOUND:
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_IO_DEVICE:
+      RaiseError(kDeviceIoError, file, line);
+    default:
+      return;  // not found, path not found, access denied and the rest: absent
+  }
+}

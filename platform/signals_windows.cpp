@@ -1,0 +1,69 @@
+#include "platform/signals.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/files.h"
+#include "platform/terminal.h"
+
+// Windows has no signals: the break keys and the console's close, logoff and shutdown arrive as
+// console control events, on a thread of their own; there are no stops.
+
+namespace {
+
+char reset_bytes[64];
+volatile LONG reset_length = 0;
+volatile LONG terminal_fd = -1;
+volatile LONG restoring = 0;  // the console is the program's: an end puts it back
+
+BOOL WINAPI OnConsoleEvent(DWORD event) {
+  switch (event) {
+    case CTRL_C_EVENT:
+    case CTRL_BREAK_EVENT:
+      return TRUE;  // ignored for the whole run
+    case CTRL_CLOSE_EVENT:
+    case CTRL_LOGOFF_EVENT:
+    case CTRL_SHUTDOWN_EVENT:
+      UndoUnfinishedAppend();
+      if (restoring != 0) {
+        if (terminal_fd >= 0 && reset_length > 0) {
+          WriteToTerminal(terminal_fd,
+                          std::string_view(reset_bytes, static_cast<size_t>(reset_length)));
+        }
+        RestoreStandardInput();
+      }
+      return FALSE;  // the process then ends as the system ends it
+    default:
+      return FALSE;
+  }
+}
+
+}  // namespace
+
+void IgnoreBreakKeys() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
+
+void RestoreBreakKeys() { SetConsoleCtrlHandler(OnConsoleEvent, FALSE); }
+
+void CatchTerminalSignals() { restoring = 1; }
+
+// The handler that ignores the break keys also answers the ends, from IgnoreBreakKeys on.
+void CatchTermination() {}
+
+// Nothing to do: a write to a pipe whose reader has gone fails (as on a full disk), and there is
+// no file-size limit that ends the process.
+void IgnoreClosedOutput() {}
+void IgnoreFileSizeLimit() {}
+
+void SetTerminationReset(int fd, std::string_view bytes) {
+  reset_length = 0;
+  const size_t length = std::min(bytes.size(), sizeof reset_bytes - 1);
+  std::memcpy(reset_bytes, bytes.data(), length);
+  terminal_fd = fd;
+  reset_length = static_cast<LONG>(length);
+}
+
+void BeginTerminalWrite(std::string_view) {}
+
+bool EndTerminalWrite() { return false; }

@@ -1,0 +1,50 @@
+#include "platform/text_windows.h"
+
+#include <windows.h>
+
+#include "platform/code_page.h"
+
+std::wstring Utf16(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int size = static_cast<int>(utf8.size());
+  const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+  std::wstring out(static_cast<size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, out.data(), length);
+  return out;
+}
+
+std::string Utf8(std::wstring_view utf16) {
+  if (utf16.empty()) return {};
+  const int size = static_cast<int>(utf16.size());
+  const int length =
+      WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(length), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, utf16.data(), size, out.data(), length, nullptr, nullptr);
+  return out;
+}
+
+std::wstring GlyphText(std::string_view bytes) {
+  std::wstring out;
+  out.reserve(bytes.size());
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    out += byte < 0x80 ? static_cast<wchar_t>(byte) : static_cast<wchar_t>(GlyphOf(byte));
+  }
+  return out;
+}
+
+std::wstring SystemName(std::wstring name) {
+  const auto separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+  const bool unc = name.size() > 2 && separator(name[0]) && separator(name[1]);
+  const bool drive = name.size() > 2 && name[1] == L':' && separator(name[2]);
+  if ((!unc && !drive) || name.size() < MAX_PATH || name.starts_with(L"\\\\?\\")) return name;
+  // The prefix turns off Windows's own reading of the name ('/', "." and ".."), so the name is
+  // read first: GetFullPathNameW is a text operation, with no limit of its own.
+  const DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
+  if (size == 0) return name;
+  std::wstring full(size, L'\0');
+  const DWORD length = GetFullPathNameW(name.c_str(), size, full.data(), nullptr);
+  if (length == 0 || length >= size) return name;
+  full.resize(length);
+  return unc ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
+}

@@ -1,0 +1,16 @@
+// Texts between the program and Windows: the program holds names as UTF-8 (as typed) or code
+// page 437 (as they stand); Windows takes UTF-16.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+std::wstring Utf16(std::string_view utf8);
+std::string Utf8(std::wstring_view utf16);
+
+// The glyphs of code page 437 bytes; bytes below 80h stand for themselves.
+std::wstring GlyphText(std::string_view bytes);
+
+// A name as Windows is given it: '/' and '\' both separate components; an absolute name longer
+// than MAX_PATH gets the \\?\ prefix (\\?\UNC\ for \\server\share), which lifts that limit.
+std::wstring SystemName(std::wstring name);
