@@ -1,18 +1,23 @@
-// recflip meeting faults of the system: no file descriptor left, a read-only file system, and
+// recflip meeting faults of the system: no file descriptor left, a read-only file system, a
+// full disk, termination in the middle of an append, sources that can be read only once, and
 // the break keys' signals while it waits for its text.
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -191,5 +196,194 @@ INSTANTIATE_TEST_SUITE_P(
         ReadOnlyCase{"ExistingList", kToList, "DIR.LST", true},
         ReadOnlyCase{"NewList", kToList, "DIR.LST", false}),
     [](const testing::TestParamInfo<ReadOnlyCase>& info) { return info.param.name; });
+
+// --- a full disk ------------------------------------------------------------------------------
+
+// Fills what is left of the disk below directory with a file of its own.
+void FillDisk(const std::string& directory) {
+  const int fd = open((directory + "/FILLER").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+  const std::string block(4096, 'f');
+  while (fd >= 0 && write(fd, block.data(), block.size()) > 0) {
+  }
+  if (fd >= 0) close(fd);
+}
+
+struct FullDiskCase {
+  std::string name;
+  std::map<std::string, std::string> files;
+  std::vector<std::string> args;
+  std::string target;
+  std::string retried;  // -C:2: the list once the run is repeated with room on the disk
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* out) { *out << c.name; }
+
+class FullDiskTest : public testing::TestWithParam<FullDiskCase> {};
+
+// A disk with no room for the run's new bytes: the run reports a full disk and its target is as
+// it was, byte for byte; an append repeated once there is room adds each line once.
+TEST_P(FullDiskTest, ReportsDiskFullAndLeavesTheTargetAsItWas) {
+  const FullDiskCase& c = GetParam();
+  const SmallDisk small(64 * 1024);
+  if (small.path.empty()) GTEST_SKIP() << "a tmpfs cannot be mounted here (not root, or a sandbox)";
+  const std::string& disk = small.path;
+  for (const auto& [name, bytes] : c.files) WriteFileBytes(disk + "/" + name, bytes);
+  FillDisk(disk);
+
+  const RunResult run = RunRecflip(c.args, {.directory = disk});
+  EXPECT_EQ(run.exit_status, 255);
+  EXPECT_EQ(FatalMessage(run.output), "Disk full") << run.output;
+  EXPECT_TRUE(ReadFileBytes(disk + "/" + c.target) == c.files.at(c.target)) << c.target << " changed";
+  if (c.retried.empty()) return;
+  unlink((disk + "/FILLER").c_str());
+  const RunResult retry = RunRecflip(c.args, {.directory = disk});
+  EXPECT_EQ(retry.exit_status, 0) << retry.output;
+  EXPECT_TRUE(ReadFileBytes(disk + "/" + c.target) == c.retried)
+      << "the list holds " << ReadFileBytes(disk + "/" + c.target).size() << " bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, FullDiskTest,
+    testing::Values(
+        FullDiskCase{"ListToItself", {{"X.LST", NumberedRecords(1, 41)}}, {"-C:1", "-D:X.LST", "-A:X.LST"}, "X.LST", ""},
+        FullDiskCase{"ListToAnOldText",
+                     {{"X.LST", NumberedRecords(1, 41)}, {"X.ASC", NumberedText(1, 5)}},
+                     {"-C:1", "-D:X.LST", "-A:X.ASC"}, "X.ASC", ""},
+        FullDiskCase{"TextToList",
+                     {{"X.LST", NumberedRecords(1, 10) + "frag"}, {"X.ASC", NumberedText(11, 60)}},
+                     {"-C:2", "-D:X.LST", "-A:X.ASC"}, "X.LST",
+                     NumberedRecords(1, 10) + NumberedRecords(11, 60)}),
+    [](const testing::TestParamInfo<FullDiskCase>& info) { return info.param.name; });
+
+// --- termination in the middle of an append --------------------------------------------------
+
+bool StraceWorks() {
+  static const bool works = system("strace -qq -o /dev/null true >/dev/null 2>&1") == 0;
+  return works;
+}
+
+// The recflip that the process pid started (not a helper that strace starts first to try what
+// the system offers), polled for at most 10 s; 0 if none came.
+pid_t ProgramStartedBy(pid_t pid) {
+  const std::string children = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::istringstream listed(ReadFileBytes(children));
+    for (pid_t child; listed >> child;) {
+      if (ReadFileBytes("/proc/" + std::to_string(child) + "/comm") == "recflip\n") return child;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return 0;
+}
+
+class HeldAppendTest : public testing::TestWithParam<int> {};
+
+// SIGTERM or SIGHUP while an append is held between two record writes, with no terminal: the
+// list is put back as it was, the fragment that the first record covered included, and the run
+// ends by the signal with no report.
+TEST_P(HeldAppendTest, TheSignalPutsTheListBackAsItWas) {
+  if (!StraceWorks()) GTEST_SKIP() << "strace is not installed or may not trace here";
+  const std::string directory = ScratchDirectory();
+  const std::string old = NumberedRecords(1, 2) + "frag";
+  WriteFileBytes(directory + "/DIR.LST", old);
+  WriteFileBytes(directory + "/DIR.ASC", NumberedText(11, 15));
+  std::atomic<bool> sent = false;
+  std::atomic<pid_t> signalled = 0;
+  const RunResult run = RunRecflip(
+      kToList, {.directory = directory,
+                .environment = {"ASAN_OPTIONS=detect_leaks=0"},  // no leak check under ptrace
+                .started =
+                    [&](pid_t strace) {
+                      const pid_t program = ProgramStartedBy(strace);
+                      signalled = program;
+                      std::this_thread::sleep_for(std::chrono::milliseconds(500));
+                      sent = program > 0 && kill(program, GetParam()) == 0;
+                    },
+                .under = {"/usr/bin/strace", "-qq", "-o", "/dev/null", "-e", "trace=pwrite64", "-e",
+                          "inject=pwrite64:delay_enter=2000000:when=3"}});
+  EXPECT_TRUE(sent) << "the program, " << signalled << ", was not signalled";
+  EXPECT_EQ(run.signal, GetParam()) << "status " << run.exit_status << ", output " << run.output;
+  EXPECT_EQ(FatalMessage(run.output), kNoReport);
+  EXPECT_TRUE(ReadFileBytes(directory + "/DIR.LST") == old)
+      << "the list holds " << ReadFileBytes(directory + "/DIR.LST").size() << " bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, HeldAppendTest, testing::Values(SIGTERM, SIGHUP),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return std::string(sigabbrev_np(info.param));
+                         });
+
+// --- sources that can be read only once ------------------------------------------------------
+
+// The same bytes from a regular file and from a pipe: the same screens, report and target.
+struct OnceCase {
+  std::string name;
+  int mode;
+  std::string source;  // the source's bytes
+};
+
+void PrintTo(const OnceCase& c, std::ostream* out) { *out << c.name; }
+
+class ReadOnceTest : public testing::TestWithParam<OnceCase> {};
+
+TEST_P(ReadOnceTest, APipeGivesWhatAFileWithItsBytesGives) {
+  const OnceCase& c = GetParam();
+  const std::string from_file = ScratchDirectory(), from_pipe = ScratchDirectory();
+  const std::string source = c.mode == 1 ? "SRC.LST" : "SRC.ASC";
+  WriteFileBytes(from_file + "/" + source, c.source);
+  for (const std::string& directory : {from_file, from_pipe}) WriteFileBytes(directory + "/OUT.LST", NumberedRecord(9));
+  const auto args = [&](const std::string& name) {
+    return c.mode == 1 ? std::vector<std::string>{"-C:1", "-D:" + name, "-A:OUT.ASC"}
+                       : std::vector<std::string>{"-C:2", "-D:OUT.LST", "-A:" + name};
+  };
+  const RunResult file = RunRecflip(args(source), {.directory = from_file});
+  const RunResult piped = RunRecflip(args("/dev/stdin"), {.directory = from_pipe,
+                                                          .input = "/dev/stdin",
+                                                          .prepare = FeedStandardInput(c.source)});
+  EXPECT_EQ(piped.exit_status, file.exit_status) << piped.output;
+  EXPECT_EQ(FatalMessage(piped.output), FatalMessage(file.output));
+  const std::string target = c.mode == 1 ? "OUT.ASC" : "OUT.LST";
+  EXPECT_EQ(PathExists(from_pipe + "/" + target), PathExists(from_file + "/" + target));
+  if (PathExists(from_file + "/" + target)) {
+    EXPECT_TRUE(ReadFileBytes(from_pipe + "/" + target) == ReadFileBytes(from_file + "/" + target));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, ReadOnceTest,
+    testing::Values(OnceCase{"Text", 2, NumberedText(1, 40)},
+                    OnceCase{"TextOfTheMostLines", 2, NumberedText(1, 661)},
+                    OnceCase{"TextOfTooManyLines", 2, NumberedText(1, 662)},
+                    OnceCase{"EmptyText", 2, ""},
+                    OnceCase{"List", 1, NumberedRecords(1, 40)},
+                    OnceCase{"ListWithACountedFragment", 1, NumberedRecords(1, 1) + std::string(48, 'x')},
+                    OnceCase{"ListWithAnUncountedFragment", 1, NumberedRecords(1, 2) + std::string(48, 'x')},
+                    OnceCase{"ListOfTooManyRecords", 1, NumberedRecords(1, 662)},
+                    OnceCase{"EmptyList", 1, ""}),
+    [](const testing::TestParamInfo<OnceCase>& info) { return info.param.name; });
+
+// A FIFO with one writer, fed a few bytes at a time: one open, one pass, every line.
+TEST(ReadOnceTest, AFifoFedAFewBytesAtATimeIsReadInOnePass) {
+  const std::string directory = ScratchDirectory();
+  const std::string fifo = directory + "/DIR.ASC";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string text = NumberedText(1, 20);
+  signal(SIGPIPE, SIG_IGN);  // a program that stopped reading must not end the test
+  std::thread writer([&] {
+    const int fd = open(fifo.c_str(), O_WRONLY | O_CLOEXEC);  // waits for the program
+    for (size_t at = 0; fd >= 0 && at < text.size(); at += 5) {
+      (void)!write(fd, text.data() + at, std::min<size_t>(5, text.size() - at));
+      if (at % 500 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (fd >= 0) close(fd);
+  });
+  const RunResult run = RunRecflip(kToList, {.directory = directory, .timeout_seconds = 10});
+  const int unblock = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);  // a writer left waiting
+  writer.join();
+  if (unblock >= 0) close(unblock);
+  EXPECT_EQ(run.exit_status, 0) << run.output;
+  EXPECT_TRUE(ReadFileBytes(directory + "/DIR.LST") == NumberedRecords(1, 20));
+}
 
 }  // namespace

@@ -1,6 +1,7 @@
 // File names end to end: a name typed as it is spelt on disk, a directory that may be entered but
 // not listed, and how often a run lists a directory (counted, and made to fail, with strace).
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "platform/letters.h"
 #include "tests/e2e/ascii_lines.h"
 #include "tests/e2e/run_program.h"
+#include "tests/fatal_report.h"
 
 namespace {
 
@@ -259,6 +261,43 @@ TEST(InterruptedLookupTest, RetriesEveryCallOfTheLookupThatIsInterrupted) {
                                                    "\\([^\\n]*= -1 EINTR[^\\n]*INJECTED")))
         << call << " was never interrupted:\n" << text;
   }
+}
+
+// --- case twins in a shared directory ------------------------------------------------------
+
+// In a sticky directory that everyone may write, a twin that another user planted under the
+// target's name in another case is not written through: 75, nothing written, whatever the
+// kernel's protected_symlinks says. A twin of the user's own is found as ever.
+TEST(SharedDirectoryTest, AnotherUsersCaseTwinOfTheTargetIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to plant a link as another user";
+  const std::string shared = ScratchDirectory() + "/sh";
+  ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+  const std::string victim = ScratchDirectory() + "/ROOTS.FILE";
+  WriteFileBytes(victim, "root's own bytes\n");
+  WriteFileBytes(shared + "/L2.LST", NumberedRecords(1, 2));
+  const pid_t planter = fork();
+  ASSERT_GE(planter, 0);
+  if (planter == 0) {
+    const bool planted = BecomeOrdinaryUser() &&
+                         symlink(victim.c_str(), (shared + "/Report.asc").c_str()) == 0;
+    _exit(planted ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(planter, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "user nobody could not plant the link";
+
+  const RunResult run = RunRecflip({"-c:1", "-d:" + shared + "/l2.lst", "-a:" + shared + "/report.asc"});
+  EXPECT_EQ(run.exit_status, 255);
+  EXPECT_EQ(FatalMessage(run.output), "Path/File access error") << run.output;
+  EXPECT_EQ(ReadFileBytes(victim), "root's own bytes\n");
+  EXPECT_FALSE(PathExists(shared + "/REPORT.ASC"));
+
+  // The user's own twin, in the same directory.
+  WriteFileBytes(shared + "/Own.asc", "old\r\n");
+  const RunResult own = RunRecflip({"-c:1", "-d:" + shared + "/l2.lst", "-a:" + shared + "/own.asc"});
+  EXPECT_EQ(own.exit_status, 0) << own.output;
+  EXPECT_EQ(ReadFileBytes(shared + "/Own.asc"), NumberedText(1, 2));
 }
 
 }  // namespace

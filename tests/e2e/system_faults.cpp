@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string>
 
 #include "tests/e2e/run_program.h"
 
@@ -81,4 +83,25 @@ SmallDisk::SmallDisk(size_t bytes) {
 
 SmallDisk::~SmallDisk() {
   if (!path.empty()) umount2(path.c_str(), MNT_DETACH);
+}
+
+std::function<bool()> FeedStandardInput(const std::string& bytes) {
+  return [bytes] {
+    int ends[2];
+    if (pipe(ends) != 0) return false;
+    const pid_t feeder = fork();
+    if (feeder < 0) return false;
+    if (feeder == 0) {
+      close(ends[0]);
+      constexpr size_t kFew = 7;  // never a whole line, never a whole chunk of the reader
+      for (size_t at = 0; at < bytes.size(); at += kFew) {
+        if (write(ends[1], bytes.data() + at, std::min(kFew, bytes.size() - at)) < 0) _exit(1);
+      }
+      _exit(0);
+    }
+    close(ends[1]);
+    const bool moved = dup2(ends[0], 0) == 0;
+    close(ends[0]);
+    return moved;
+  };
 }

@@ -40,3 +40,7 @@ struct SmallDisk {
   SmallDisk& operator=(const SmallDisk&) = delete;
   std::string path;
 };
+
+// A RunOptions::prepare that makes the child's standard input a pipe fed bytes a few at a time
+// by a process of its own; with RunOptions::input "/dev/stdin" the program reads that pipe.
+std::function<bool()> FeedStandardInput(const std::string& bytes);
