@@ -145,6 +145,7 @@ std::vector<std::string> Strace(const std::vector<std::string>& options) {
 // later. The -C:2 reads one text in both passes, never the count of one and the lines of
 // another, and the -C:1 completes after it with the new text.
 TEST(ChangedTextTest, BothPassesReadOneText) {
+  SKIP_UNDER_WINE("strace holds the launcher's calls there, not the program's");
   if (!StraceWorks()) GTEST_SKIP() << "strace is not installed or may not trace here";
   const std::string directory = ScratchDirectory();
   const std::vector<std::string> to_list = {"-C:2", "-D:OUT.LST", "-A:A.ASC"};

@@ -283,6 +283,7 @@ class HeldAppendTest : public testing::TestWithParam<int> {};
 // list is put back as it was, the fragment that the first record covered included, and the run
 // ends by the signal with no report.
 TEST_P(HeldAppendTest, TheSignalPutsTheListBackAsItWas) {
+  SKIP_UNDER_WINE("strace holds the launcher's calls there, not the program's, and Windows has no SIGTERM");
   if (!StraceWorks()) GTEST_SKIP() << "strace is not installed or may not trace here";
   const std::string directory = ScratchDirectory();
   const std::string old = NumberedRecords(1, 2) + "frag";
@@ -328,6 +329,7 @@ void PrintTo(const OnceCase& c, std::ostream* out) { *out << c.name; }
 class ReadOnceTest : public testing::TestWithParam<OnceCase> {};
 
 TEST_P(ReadOnceTest, APipeGivesWhatAFileWithItsBytesGives) {
+  SKIP_UNDER_WINE("the source is named /dev/stdin, a Linux device");
   const OnceCase& c = GetParam();
   const std::string from_file = ScratchDirectory(), from_pipe = ScratchDirectory();
   const std::string source = c.mode == 1 ? "SRC.LST" : "SRC.ASC";
@@ -365,6 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A FIFO with one writer, fed a few bytes at a time: one open, one pass, every line.
 TEST(ReadOnceTest, AFifoFedAFewBytesAtATimeIsReadInOnePass) {
+  SKIP_UNDER_WINE("a Linux FIFO is no Windows file");
   const std::string directory = ScratchDirectory();
   const std::string fifo = directory + "/DIR.ASC";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);

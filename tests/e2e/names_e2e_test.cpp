@@ -269,6 +269,7 @@ TEST(InterruptedLookupTest, RetriesEveryCallOfTheLookupThatIsInterrupted) {
 // target's name in another case is not written through: 75, nothing written, whatever the
 // kernel's protected_symlinks says. A twin of the user's own is found as ever.
 TEST(SharedDirectoryTest, AnotherUsersCaseTwinOfTheTargetIsRefused) {
+  SKIP_UNDER_WINE("Windows names ignore case and have no sticky directories");
   if (geteuid() != 0) GTEST_SKIP() << "needs root, to plant a link as another user";
   const std::string shared = ScratchDirectory() + "/sh";
   ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
