@@ -2,14 +2,14 @@
 // continued after a short transfer, and nothing else. Any failure exits with status 1.
 #pragma once
 
+#include "io_floor_sizes.h"
+
 #include <errno.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
-
-enum { kRecordSize = 96, kLineSize = 101, kMaxRecords = 661 };
 
 static inline int OpenOrDie(const char* name, int flags) {
   int fd;
@@ -26,14 +26,6 @@ static inline long long SizeOrDie(int fd) {
 
 static inline void CloseOrDie(int fd) {
   if (close(fd) != 0 && errno != EINTR) exit(1);
-}
-
-// The record count of a list file of `size` bytes: size / 96 rounded to nearest, half to even.
-static inline long long RecordCount(long long size) {
-  long long count = size / kRecordSize;
-  const long long rest = size % kRecordSize;
-  if (rest > kRecordSize / 2 || (rest == kRecordSize / 2 && count % 2 == 1)) ++count;
-  return count;
 }
 
 // Reads every entry of a directory with getdents64 into a 64 KiB buffer, and looks at nothing.

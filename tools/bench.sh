@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Measures recflip side by side with its baselines and prints one table for each of its two
-# builds, then a row for each build.
+# Linux builds, and for the Windows build under wine where mingw-w64 and wine are installed, then
+# a row for each build.
 #
-#   tools/bench.sh                    full run (two to five minutes)
-#   BENCH_BUILDS=standalone tools/bench.sh   one build only: default or standalone
+#   tools/bench.sh                    full run (two to five minutes, and one and a half for Windows)
+#   BENCH_BUILDS=standalone tools/bench.sh   one build only: default, standalone or windows
 #   ROUNDS=5 RUNS=10 tools/bench.sh   quicker, noisier
 #   RECFLIP=other/recflip tools/bench.sh, BENCH_CPU=3 or none: another program (with the floors
 #   of the one build named), another processor
@@ -24,8 +25,10 @@ rounds=${ROUNDS:-11}
 runs=${RUNS:-20}
 
 # Each build is measured by a run of this script of its own; the rows come last.
-builds=${BENCH_BUILDS:-default standalone}
-if [ "$builds" != default ] && [ "$builds" != standalone ]; then
+# The Windows build joins them where mingw-w64 and wine are installed.
+windows_tools() { command -v x86_64-w64-mingw32-gcc-posix >/dev/null && command -v wine >/dev/null; }
+builds=${BENCH_BUILDS:-default standalone$(windows_tools && echo ' windows')}
+if [ "$builds" != default ] && [ "$builds" != standalone ] && [ "$builds" != windows ]; then
   rows=$(mktemp)
   trap 'rm -f "$rows"' EXIT
   for one in $builds; do
@@ -38,6 +41,99 @@ if [ "$builds" != default ] && [ "$builds" != standalone ]; then
   printf '%-40s %4s %8s %8s %8s %8s %8s\n' build KiB "1 rec ms" "-C:1 x" "-C:2 x" "error x" targets
   cat "$rows"
   ! grep -q FAIL "$rows"
+  exit
+fi
+
+# --- the Windows build, under wine ------------------------------------------------------------
+# recflip.exe beside a C floor cross-built and linked alike that makes the same Windows calls
+# (bench/io_floor_windows.c: one read or write a record), both started by wine, 661 records,
+# standard output to /dev/null. Times under wine say nothing about Windows; only the ratio does,
+# since both pay the same start of wine.
+if [ "$builds" = windows ]; then
+  windows_tools || {
+    echo "bench.sh: the Windows build needs mingw-w64 and wine" \
+      "(apt-get install g++-mingw-w64-x86-64-posix wine wine64)" >&2
+    exit 1
+  }
+  work=$(mktemp -d "${BENCH_DIR:-/dev/shm}/recflip-bench.XXXXXX")
+  # shellcheck source=tools/wine_env.sh
+  source "$root/tools/wine_env.sh"
+  wine_env_begin
+  trap 'wine_env_end; rm -rf "$work"' EXIT
+  cmake --preset windows -DRECFLIP_BENCH=ON >/dev/null
+  cmake --build --preset windows --target recflip bench_io_floor_windows >/dev/null
+  cp "$root/build/windows/recflip.exe" "$root/build/windows/bench/bench_io_floor_windows.exe" "$work/"
+  x86_64-w64-mingw32-strip -o "$work/stripped.exe" "$work/recflip.exe"
+  size_kib=$(( $(stat -c %s "$work/stripped.exe") / 1024 ))
+  for tool in make_bench_data run_each; do cc -O2 -o "$work/$tool" "$root/bench/$tool.c"; done
+  cd "$work"
+  for n in 1 661; do ./make_bench_data list "$n" "BASE$n.LST"; ./make_bench_data text "$n" "TEXT$n.ASC"; done
+  cpu=${BENCH_CPU:-$(( $(nproc) - 1 ))}
+  timed() { if [ "$cpu" = none ]; then setsid -w "$@"; else taskset -c "$cpu" setsid -w "$@"; fi; }
+  # Each run converts a list of its own, so that no copy comes between the runs.
+  batch=${WINDOWS_BATCH:-60}
+  for i in $(seq -f %05g "$batch"); do
+    for who in R F; do cp BASE661.LST "$who$i.LST"; cp BASE661.LST "$who$i.OLD"; done
+  done
+  # Every command must work first: recflip -C:1 gives the generator's text, each -C:2 leaves
+  # twice the records.
+  wine=$(command -v wine)  # run_each takes a path
+  c1=("$wine" recflip.exe -C:1 -D:R#####.LST -A:R#####.ASC)
+  floor1=("$wine" bench_io_floor_windows.exe 1 F#####.LST F#####.ASC)
+  c2=("$wine" recflip.exe -C:2 -D:R#####.OLD -A:TEXT661.ASC)
+  floor2=("$wine" bench_io_floor_windows.exe 2 TEXT661.ASC F#####.OLD)
+  ./run_each 1 1 "${c1[@]}" -- "${floor1[@]}" 2>/dev/null >/dev/null &&
+    ./run_each 1 1 "${c2[@]}" -- "${floor2[@]}" 2>/dev/null >/dev/null ||
+    { echo "bench.sh: a Windows run failed" >&2; exit 1; }
+  cmp -s R00001.ASC TEXT661.ASC || { echo "bench.sh: recflip.exe -C:1 wrote another text" >&2; exit 1; }
+  for f in R00001.OLD F00001.OLD; do
+    [ "$(stat -c %s $f)" = $(( 2 * 661 * 96 )) ] || { echo "bench.sh: a -C:2 under wine left a wrong size" >&2; exit 1; }
+  done
+  # Rounds of the batch, recflip.exe and its floor by turns (run_each), so that both meet the
+  # same load of this shared machine from one run to the next; each line of windows.txt is
+  # "MODE RECFLIP_SECONDS FLOOR_SECONDS". A figure is the median over the rounds.
+  for r in $(seq "${WINDOWS_ROUNDS:-3}"); do
+    for i in $(seq -f %05g "$batch"); do cp BASE661.LST "R$i.OLD"; cp BASE661.LST "F$i.OLD"; done
+    for mode in 1 2; do
+      c=c$mode[@] floor=floor$mode[@]
+      printf '%s ' "$mode" >>windows.txt
+      timed ./run_each 1 "$batch" "${!c}" -- "${!floor}" 2>>windows.txt >/dev/null ||
+        { echo "bench.sh: a batch under wine failed" >&2; exit 1; }
+    done
+  done
+  read -r f1 t1 r1 f2 t2 r2 < <(awk -v n="$batch" '
+    function median(list,   a, k, i, j, t) {
+      k = split(list, a, " ")
+      for (i = 2; i <= k; i++) for (j = i; j > 1 && a[j-1] + 0 > a[j] + 0; j--) { t = a[j]; a[j] = a[j-1]; a[j-1] = t }
+      return k % 2 ? a[(k+1)/2] : (a[k/2] + a[k/2+1]) / 2
+    }
+    { t[$1] = t[$1] " " $2; f[$1] = f[$1] " " $3; q[$1] = q[$1] " " $2 / $3 }
+    END { for (m = 1; m <= 2; m++) printf "%.2f %.2f %.3f ", median(f[m]) * 1000 / n, median(t[m]) * 1000 / n, median(q[m]); print "" }
+  ' windows.txt)
+  echo "RECFLIP benchmark, Windows build under wine ($size_kib KiB stripped), floor cross-built alike"
+  echo "$(date -u +%Y-%m-%d\ %H:%M) UTC, $(nproc) cores (timed on: $cpu), ${WINDOWS_ROUNDS:-3} rounds of $batch runs each, by turns"
+  echo
+  echo "Whole runs under wine, 661 records, standard output to /dev/null (ms a run)"
+  printf '%-40s %10s %8s\n' command "median ms" "x floor"
+  printf '%-40s %10s %8s\n' "-C:1 I/O floor (C, Windows calls)" "$f1" - "recflip.exe -C:1" "$t1" "$r1" \
+    "-C:2 I/O floor (C, Windows calls)" "$f2" - "recflip.exe -C:2" "$t2" "$r2"
+  echo
+  echo "Targets"
+  targets=0 passed=0
+  for kind in 1 2; do
+    ratio=r$kind
+    targets=$((targets + 1))
+    if awk "BEGIN { exit !(${!ratio} <= 1.15) }"; then
+      echo "  pass  -C:$kind under wine at most 1.15 x its I/O floor (${!ratio})"; passed=$((passed + 1))
+    else
+      echo "  FAIL  -C:$kind under wine at most 1.15 x its I/O floor (${!ratio})"
+    fi
+  done
+  if [ -n "${BENCH_ROW:-}" ]; then
+    printf '%-40s %4s %8s %8s %8s %8s %8s\n' "Windows build under wine: static" "$size_kib" "-" "$r1" "$r2" "-" \
+      "$passed/$targets$([ "$passed" = "$targets" ] || echo ' FAIL')" >>"$BENCH_ROW"
+  fi
+  [ "$passed" = "$targets" ]
   exit
 fi
 
