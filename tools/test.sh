@@ -3,8 +3,11 @@
 #   1. the default build (g++ release, build/default): unit, end-to-end, terminal (tmux) and
 #      package tests; then the standalone build (static-pie, build/standalone): its ELF check,
 #      and the end-to-end tests run against its program;
-#   2. the AddressSanitizer + UndefinedBehaviorSanitizer build (build/asan): the same tests;
-#   3. the fuzz targets (clang, libFuzzer; build/fuzz), FUZZ_SECONDS (10) each, side by side.
+#   2. the Windows build (mingw-w64, build/windows), under a private wine: its unit tests, the
+#      end-to-end tests run against recflip.exe (the cases that hold on both systems), the two
+#      programs compared run by run, and the zip;
+#   3. the AddressSanitizer + UndefinedBehaviorSanitizer build (build/asan): the same tests;
+#   4. the fuzz targets (clang, libFuzzer; build/fuzz), FUZZ_SECONDS (10) each, side by side.
 # A step that fails does not stop the later ones. Each step's full output goes to
 # build/test-logs/; the end is a summary of what ran and passed, and the exit status is 0 only
 # when everything passed.
@@ -79,10 +82,102 @@ else
   failed=$((failed + 1)) status=1
 fi
 
-# --- 2. the sanitizers ------------------------------------------------------------------------
+# --- 2. the Windows build, under wine ---------------------------------------------------------
+# gtest_tally LOG...: "passed failed skipped" over the gtest outputs in the logs.
+gtest_tally() {
+  awk '/^\[==========\] [0-9]+ tests? from .* ran\./ { ran += $2 }
+       /^\[  FAILED  \] [0-9]+ tests?, listed below:/ { bad += $4 }
+       /^\[  SKIPPED \] [0-9]+ tests?, listed below:/ { skipped += $4 }
+       END { print ran - bad - skipped, bad + 0, skipped + 0 }' "$@"
+}
+
+# The end-to-end cases of Linux alone, not run against the Windows program: signals and stops,
+# the terminal's modes, TERM and the locale's character set, strace's counts and injected
+# faults, the case-insensitive listing, a drop box entered as another user, FIFOs (a text that
+# changes between the passes, a descriptor limit lowered while one holds the run), the sample
+# generator.
+linux_only='*DropBoxTest*:*ListingCountTest*:*ListingFailureTest*:InterruptedLookupTest.*'
+linux_only+=':*TerminationTest*:*TerminationDuringRunTest*:*IgnoredAtStartTest*:BreakKeysTest.*'
+linux_only+=':StopTest.*:*StopAtThePromptTest*:TypedKeysTest.*:*DumbTerminalTest*'
+linux_only+=':TerminalTest.UsageScreenWithoutUtf8UsesAsciiStandIns:*ChangedTextTest*'
+linux_only+=':*TooManyFilesTest*:ListToAsciiTest.TheShippedSamplesAreWhatTheGeneratorWrites'
+
+windows_step() {
+  local begun=$SECONDS log=$logs/windows.log shards=8 i e2e unit cross zip
+  echo "== windows: build/windows, under wine =="
+  if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! command -v wine >/dev/null; then
+    echo "needs mingw-w64 (x86_64-w64-mingw32-g++-posix) and wine: .ci/run installs them"
+    note "windows (build/windows)" "NOT RUN: no mingw-w64 or wine"
+    failed=$((failed + 1)) status=1
+    return
+  fi
+  # wine first: the build lists the cross-built unit tests by running them under it.
+  # shellcheck source=tools/wine_env.sh
+  source tools/wine_env.sh
+  if ! wine_env_begin >"$log" 2>&1; then
+    cat "$log"
+    note "windows (build/windows)" "WINE SET-UP FAILED, see $log"
+    failed=$((failed + 1)) status=1
+    wine_env_end
+    return
+  fi
+  if ! { cmake --preset windows && cmake --build --preset windows; } >"$log.build" 2>&1; then
+    wine_env_end
+    grep -E -m 10 -A 8 'error|FAILED|warning' "$log.build"
+    note "windows (build/windows)" "BUILD FAILED, see $log.build"
+    failed=$((failed + 1)) status=1
+    return
+  fi
+  # The unit tests, cross-built, each run under wine by CTest.
+  ctest --preset windows >"$logs/windows-unit.log" 2>&1
+  unit=$?
+  # The end-to-end tests in shards side by side, every run through the launcher.
+  for ((i = 0; i < shards; i++)); do
+    RECFLIP_BINARY=$PWD/tools/wine_recflip.sh RECFLIP_EXE=$PWD/build/windows/recflip.exe \
+      RECFLIP_UNDER_WINE=1 RECFLIP_SOURCE_DIR=$PWD GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i \
+      build/default/tests/e2e/e2e_test --gtest_filter="-$linux_only" >"$logs/windows-e2e-$i.log" 2>&1 &
+  done
+  e2e=0
+  for ((i = 0; i < shards; i++)); do wait -n || e2e=1; done
+  RECFLIP_BINARY=$PWD/build/default/recflip RECFLIP_WINDOWS_BINARY=$PWD/tools/wine_recflip.sh \
+    RECFLIP_EXE=$PWD/build/windows/recflip.exe RECFLIP_SOURCE_DIR=$PWD \
+    build/default/tests/e2e/two_builds_test >"$logs/windows-two-builds.log" 2>&1
+  cross=$?
+  wine_env_end
+
+  # The zip holds the program as built and the three texts.
+  zip=1
+  if tools/windows_zip.sh >>"$log" 2>&1; then
+    local listing
+    listing=$(unzip -Z1 build/windows/recflip-*-win64.zip 2>>"$log" | sed 's|^[^/]*/||' | sort | tr '\n' ' ')
+    [ "$listing" = "LICENSE.txt README.md recflip.exe recflip.txt " ] && zip=0 ||
+      echo "the zip holds: $listing" >>"$log"
+  fi
+
+  local tally unit_tally
+  read -r -a tally <<<"$(gtest_tally "$logs"/windows-e2e-*.log "$logs/windows-two-builds.log")"
+  unit_tally=$(grep -E '[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$logs/windows-unit.log" | tail -n 1)
+  local unit_total unit_bad
+  unit_total=$(sed -E 's/.* out of ([0-9]+).*/\1/' <<<"${unit_tally:-out of 0}")
+  unit_bad=$(sed -E 's/.* ([0-9]+) tests failed.*/\1/' <<<"${unit_tally:-1 tests failed}")
+  [ "$unit" = 0 ] || [ "$unit_bad" -gt 0 ] || unit_bad=1
+  [ "$e2e" = 0 ] && [ "$cross" = 0 ] || [ "${tally[1]}" -gt 0 ] || tally[1]=1
+  passed=$((passed + unit_total - unit_bad + tally[0] + (zip == 0)))
+  failed=$((failed + unit_bad + tally[1] + zip))
+  [ "$unit" = 0 ] && [ "$e2e" = 0 ] && [ "$cross" = 0 ] && [ "$zip" = 0 ] || status=1
+  local result="$((unit_total - unit_bad)) of $unit_total unit, ${tally[0]} end-to-end and two-build passed (${tally[1]} failed, ${tally[2]} skipped), zip $([ "$zip" = 0 ] && echo ok || echo FAILED)"
+  echo "$result"
+  grep -a -h -E '^\[  FAILED  \] [A-Za-z].*[^)]$' "$logs"/windows-e2e-*.log "$logs/windows-two-builds.log" |
+    sort -u | head -n 20
+  [ "$unit" = 0 ] || sed -n '/tests failed out of/,$p' "$logs/windows-unit.log" | head -n 20
+  note "windows (build/windows, wine)" "$result   $((SECONDS - begun)) s"
+}
+windows_step
+
+# --- 3. the sanitizers ------------------------------------------------------------------------
 ctest_step asan asan
 
-# --- 3. bounded fuzzing -----------------------------------------------------------------------
+# --- 4. bounded fuzzing -----------------------------------------------------------------------
 echo "== fuzz: build/fuzz, ${fuzz_seconds} s each =="
 begun=$SECONDS
 if tools/fuzz.sh "$fuzz_seconds" >"$logs/fuzz.log" 2>&1; then
@@ -101,6 +196,6 @@ fi
 echo
 echo "== summary: $((SECONDS - started)) s; full output in $logs/ =="
 printf '%s\n' "${summary[@]}"
-echo "program: build/default/recflip (release), build/standalone/recflip (static-pie)"
+echo "program: build/default/recflip (release), build/standalone/recflip (static-pie), build/windows/recflip.exe"
 echo "total: $passed passed, $failed failed"
 exit $status
