@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "platform/code_page.h"
 
 std::wstring Utf16(std::string_view utf8) {
@@ -47,4 +49,37 @@ std::wstring SystemName(std::wstring name) {
   if (length == 0 || length >= size) return name;
   full.resize(length);
   return unc ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
+}
+
+namespace {
+
+// The command line after the program's name, by the system's rule: a quoted name ends at its
+// closing quote, any other at the first blank or tab.
+std::wstring_view AfterProgramName(std::wstring_view line) {
+  size_t end = 0;
+  if (line.starts_with(L'"')) {
+    end = line.find(L'"', 1);
+    end = end == std::wstring_view::npos ? line.size() : end + 1;
+  } else {
+    end = std::min(line.find_first_of(L" \t"), line.size());
+  }
+  return line.substr(end);
+}
+
+}  // namespace
+
+void CommandTailOf(std::wstring_view command_line, std::string& text, std::string& typed) {
+  const std::wstring_view tail = AfterProgramName(command_line);
+  text.clear();
+  for (size_t i = 0; i < tail.size(); ++i) {
+    char32_t c = tail[i];
+    // A character beyond the basic plane is a pair of UTF-16 units, and one character.
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < tail.size() && tail[i + 1] >= 0xDC00 &&
+        tail[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (tail[++i] - 0xDC00);
+    }
+    const int byte = ByteOfCharacter(c);
+    text += byte < 0 ? '?' : static_cast<char>(byte);
+  }
+  typed = Utf8(tail);
 }

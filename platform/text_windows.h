@@ -14,3 +14,7 @@ std::wstring GlyphText(std::string_view bytes);
 // A name as Windows is given it: '/' and '\' both separate components; an absolute name longer
 // than MAX_PATH gets the \\?\ prefix (\\?\UNC\ for \\server\share), which lifts that limit.
 std::wstring SystemName(std::wstring name);
+
+// The command tail of command_line (what follows the program's name), as SystemCommandTail
+// hands it over: text in code page 437 bytes, typed in UTF-8.
+void CommandTailOf(std::wstring_view command_line, std::string& text, std::string& typed);

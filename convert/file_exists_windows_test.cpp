@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "convert/file_exists.h"
+#include "platform/file_names.h"
+#include "tests/scratch_files.h"
+
+namespace {
+
+// The probe on Windows: every long name matched by the program's own rule, case ignored.
+TEST(WindowsFileExistsTest, MatchesLongNamesOnlyAndNeverADirectory) {
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(ScratchDirectory());
+  ForgetNames();
+  WriteFileBytes("longname.lstx", "");  // its short name, LONGNA~1.LST, would match *.LST
+  std::filesystem::create_directory("folder.lst");
+  std::filesystem::create_directory("sub");
+  WriteFileBytes("sub/Data.Asc", "");
+  struct Case {
+    FileName name;
+    int16_t answer;
+  } cases[] = {
+      {FileName("*.LST", "*.lst"), 0},       {FileName("FOLDER.LST", "folder.lst"), 0},
+      {FileName("*.LSTX", "*.lstx"), -1},    {FileName("SUB\\DATA.ASC", "sub\\data.asc"), -1},
+      {FileName("SUB/D?TA.*", "sub/d?ta.*"), -1}, {FileName("NODIR\\*.*", "nodir\\*.*"), 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(FileExists(c.name), c.answer) << c.name.typed;
+  }
+  ForgetNames();
+  std::filesystem::current_path(previous);
+}
+
+}  // namespace

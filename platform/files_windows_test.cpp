@@ -1,0 +1,151 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <set>
+
+#include "failure/error_messages.h"
+#include "platform/file_errors.h"
+#include "platform/text_windows.h"
+#include "tests/raised_error.h"
+#include "tests/scratch_files.h"
+
+namespace {
+
+class WindowsFilesTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(ScratchDirectory());
+    ForgetNames();
+  }
+  void TearDown() override {
+    CloseFile();
+    ForgetNames();
+    std::filesystem::current_path(previous_);
+  }
+
+  // The names in the current directory, as Windows spells them (UTF-8).
+  static std::set<std::string> Entries() {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      names.insert(Utf8(entry.path().filename().wstring()));
+    }
+    return names;
+  }
+
+ private:
+  std::filesystem::path previous_;
+};
+
+TEST_F(WindowsFilesTest, OpensTheNameAsTypedAndCreatesTheUpperCaseOne) {
+  WriteFileBytes("mixed.Asc", "old");
+  OpenFile(FileName("MIXED.ASC", "mixed.asc"), FileAccess::kReplaceText);
+  ReplaceText("new text");
+  OpenFile(FileName("NEW.LST", "new.lst"), FileAccess::kReadWriteCreate);
+  WriteAt(0, "rec");
+  CloseFile();
+  EXPECT_EQ(Entries(), (std::set<std::string>{"mixed.Asc", "NEW.LST"}));
+  EXPECT_EQ(ReadFileBytes("mixed.Asc"), "new text");
+}
+
+TEST_F(WindowsFilesTest, ANameBeyondCodePage437IsOpenedByItsTypedCharacters) {
+  const std::string typed = "\xD1\x84\xD0\xB0.asc";  // two Cyrillic letters
+  {
+    HANDLE file = CreateFileW(Utf16(typed).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written;
+    WriteFile(file, "text", 4, &written, nullptr);
+    CloseHandle(file);
+  }
+  OpenFile(FileName("??.ASC", typed), FileAccess::kRead);
+  char bytes[8];
+  EXPECT_EQ(ReadNext(bytes), 4u);
+  CloseFile();
+  // A new file cannot take the name that the screens show for it.
+  EXPECT_EQ(RaisedError([] { OpenFile(FileName("??.LST", "\xD1\x84.lst"),
+                                      FileAccess::kReadWriteCreate); }),
+            kBadFileName);
+}
+
+TEST_F(WindowsFilesTest, TheLockIsOneByteFarPastTheEndAndHindersNothingElse) {
+  WriteFileBytes("LIST.LST", "records");
+  OpenFile("LIST.LST", FileAccess::kReadWriteCreate);
+  const HANDLE other = CreateFileW(L"LIST.LST", GENERIC_READ | GENERIC_WRITE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(other, INVALID_HANDLE_VALUE);
+  OVERLAPPED lock_byte{};
+  lock_byte.Offset = 0xFFFFFFFE;
+  lock_byte.OffsetHigh = 0x7FFFFFFF;
+  EXPECT_EQ(LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                       &lock_byte),
+            0)
+      << "another run could take the lock";
+  char bytes[7];
+  DWORD read = 0;
+  EXPECT_NE(ReadFile(other, bytes, sizeof bytes, &read, nullptr), 0);
+  EXPECT_EQ(read, 7u);
+  CloseFile();
+  EXPECT_NE(LockFileEx(other, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                       &lock_byte),
+            0);
+  CloseHandle(other);
+}
+
+TEST_F(WindowsFilesTest, AnUnfinishedAppendIsPutBack) {
+  WriteFileBytes("LIST.LST", std::string(96, 'a'));
+  OpenFile("LIST.LST", FileAccess::kReadWriteCreate);
+  BeginAppend(96);
+  WriteAt(96, std::string(50, 'b'));
+  UndoUnfinishedAppend();
+  CloseFile();
+  EXPECT_EQ(ReadFileBytes("LIST.LST"), std::string(96, 'a'));
+}
+
+struct ErrorCase {
+  DWORD error;
+  FileOperation operation;
+  int number;
+};
+
+TEST(WindowsFileErrorTest, EachSystemErrorHasItsNumber) {
+  const ErrorCase cases[] = {
+      {ERROR_FILE_NOT_FOUND, FileOperation::kOpenForReading, kFileNotFound},
+      {ERROR_FILE_NOT_FOUND, FileOperation::kOpenForCreating, kPathNotFound},
+      {ERROR_BAD_PATHNAME, FileOperation::kOpenForCreating, kPathNotFound},
+      {ERROR_ACCESS_DENIED, FileOperation::kOpenForCreating, kPathFileAccessError},
+      {ERROR_SHARING_VIOLATION, FileOperation::kOpenForReading, kPermissionDenied},
+      {ERROR_LOCK_VIOLATION, FileOperation::kLocking, kPermissionDenied},
+      {ERROR_TOO_MANY_OPEN_FILES, FileOperation::kOpenForReading, kTooManyFiles},
+      {1295, FileOperation::kWriting, kDiskFull},  // the quota
+      {ERROR_HANDLE_DISK_FULL, FileOperation::kWriting, kDiskFull},
+      {ERROR_FILENAME_EXCED_RANGE, FileOperation::kOpenForReading, kBadFileName},
+      {ERROR_DEV_NOT_EXIST, FileOperation::kOpenForReading, kDeviceUnavailable},
+      {ERROR_NOT_READY, FileOperation::kReading, kDiskNotReady},
+      {ERROR_CRC, FileOperation::kReading, kDiskMediaError},
+      {ERROR_SEM_TIMEOUT, FileOperation::kWriting, kDeviceTimeout},
+      {ERROR_OUTOFMEMORY, FileOperation::kReading, kOutOfMemory},
+      {ERROR_NETNAME_DELETED, FileOperation::kReading, kDeviceIoError},
+  };
+  for (const ErrorCase& c : cases) {
+    EXPECT_EQ(FileErrorNumber(static_cast<int>(c.error), c.operation), c.number)
+        << "error " << c.error;
+  }
+}
+
+TEST(WindowsFileErrorTest, ASearchAnswersAbsentUnlessTheMachineFails) {
+  for (const DWORD absent : {ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED,
+                             ERROR_INVALID_NAME}) {
+    EXPECT_EQ(RaisedError([&] { RaiseIfSearchCannotAnswer(static_cast<int>(absent)); }), 0);
+  }
+  EXPECT_EQ(RaisedError([] { RaiseIfSearchCannotAnswer(ERROR_NOT_ENOUGH_MEMORY); }),
+            kOutOfMemory);
+  EXPECT_EQ(RaisedError([] { RaiseIfSearchCannotAnswer(ERROR_TOO_MANY_OPEN_FILES); }),
+            kTooManyFiles);
+  EXPECT_EQ(RaisedError([] { RaiseIfSearchCannotAnswer(ERROR_CRC); }), kDeviceIoError);
+}
+
+}  // namespace
