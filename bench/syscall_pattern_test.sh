@@ -2,7 +2,8 @@
 # The conversions' file I/O, counted by strace on a 10-record list: -C:1 reads each record with
 # one 96-byte positioned read, reserves the text's space with one fallocate, writes the whole
 # text with one write and cuts the file to it with one ftruncate; -C:2 opens its text once,
-# reads it twice, and writes each record with one 96-byte positioned write. Every file opened
+# reads it twice, writes each record with one 96-byte positioned write, and keeps the list open
+# past its close with one F_DUPFD_CLOEXEC, to put it back if the close fails. Every file opened
 # takes one lock: no other call is added. Exits 77 (skipped) without strace.
 # Usage: syscall_pattern_test.sh RECFLIP
 set -euo pipefail
@@ -45,7 +46,8 @@ trace 2
 [ "$(count '^pwrite64\(.*LIST\.LST>, *"?[^,]*, 96, [0-9]+\) = 96$')" = 10 ] && [ "$(count '^pwrite64')" = 10 ] ||
   fail "-C:2 did not write 10 records of 96 bytes:"$'\n'"$(cat calls.txt)"
 [ "$(count '^fcntl\(.*TEXT\.ASC>, F_OFD_SETLKW, \{l_type=F_RDLCK')" = 1 ] &&
-  [ "$(count '^fcntl\(.*LIST\.LST>, F_OFD_SETLKW, \{l_type=F_WRLCK')" = 1 ] && [ "$(count '^fcntl')" = 2 ] ||
-  fail "-C:2 did not lock each file once:"$'\n'"$(cat calls.txt)"
+  [ "$(count '^fcntl\(.*LIST\.LST>, F_OFD_SETLKW, \{l_type=F_WRLCK')" = 1 ] &&
+  [ "$(count '^fcntl\(.*LIST\.LST>, F_DUPFD_CLOEXEC')" = 1 ] && [ "$(count '^fcntl')" = 3 ] ||
+  fail "-C:2 did not lock each file once and keep its list once:"$'\n'"$(cat calls.txt)"
 [ "$(count '^(pread64|read)\(.*LIST\.LST')" = 0 ] || fail "-C:2 read its list file:"$'\n'"$(cat calls.txt)"
 echo "the conversions' file I/O is as designed"

@@ -73,6 +73,7 @@ void WriteAt(int64_t offset, std::string_view bytes);
 // handler that interrupts it.
 void UndoUnfinishedAppend();
 
-// Closes the open file, if there is one; an append is finished first. The file is forgotten
-// before a failure is raised, so a second call does nothing.
+// Closes the open file, if there is one. An append is whole once its close succeeds; a close
+// that fails puts it back first. The file is forgotten before a failure is raised, so a second
+// call does nothing.
 void CloseFile();

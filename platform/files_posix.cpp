@@ -31,7 +31,7 @@ OpenFileState TheOpenFile;
 // before armed, and armed is cleared before the descriptor goes.
 struct AppendUndo {
   volatile sig_atomic_t armed = 0;
-  int fd = -1;
+  volatile sig_atomic_t fd = -1;
   int64_t old_size = 0;
   int64_t kept_at = 0;
   char kept[96];
@@ -100,15 +100,39 @@ struct stat DescribeOpenFile() {
   return info;
 }
 
-// Closes the open file and forgets it; the errno of a failed close, or 0. An append that got
-// this far is whole: nothing is put back from here on.
+// Closes a descriptor; the errno of a failed close, or 0. Linux releases the descriptor even
+// when close is interrupted, so it is never retried.
+int CloseDescriptor(int fd) {
+  if (close(fd) != 0 && errno != EINTR) return errno;
+  return 0;
+}
+
+// Closes the open file and forgets it; the errno of a failed close, or 0. The close of an append
+// can still fail (a network file system writes the bytes out there): a duplicate keeps the file
+// and its lock past that close, so that such a failure puts the file back too. Once the close
+// has succeeded the append is whole, and nothing is put back from then on.
 int CloseOpenFile() {
-  Unfinished.armed = 0;
-  std::atomic_signal_fence(std::memory_order_seq_cst);
   const int fd = TheOpenFile.fd;
   TheOpenFile = OpenFileState{};
-  // Linux releases the descriptor even when close is interrupted, so it is never retried.
-  if (close(fd) != 0 && errno != EINTR) return errno;
+  if (!Unfinished.armed) return CloseDescriptor(fd);
+  int keep;
+  while ((keep = fcntl(fd, F_DUPFD_CLOEXEC, 0)) < 0 && errno == EINTR) {
+  }
+  if (keep < 0) {
+    const int err = errno;
+    UndoUnfinishedAppend();
+    CloseDescriptor(fd);
+    return err;
+  }
+  Unfinished.fd = keep;
+  if (const int err = CloseDescriptor(fd); err != 0) {
+    UndoUnfinishedAppend();
+    CloseDescriptor(keep);
+    return err;
+  }
+  Unfinished.armed = 0;
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  CloseDescriptor(keep);  // the close that counts has succeeded
   return 0;
 }
 

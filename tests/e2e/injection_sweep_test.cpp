@@ -160,13 +160,15 @@ enum class Kind {
   kCut,      // cutting the text of -C:1 to its length, once written
   kRead,
   kWrite,
+  kKeep,        // keeping the list open past its close, to put it back if the close fails
   kClose,
+  kCloseKept,   // closing what was kept, once the list's own close has succeeded
 };
 
 const char* KindName(Kind kind) {
   static const char* const kNames[] = {"ignored", "start", "output", "search", "close dir",
                                        "open source", "open target", "lock", "size", "reserve",
-                                       "cut", "read", "write", "close"};
+                                       "cut", "read", "write", "keep", "close", "close kept"};
   return kNames[static_cast<int>(kind)];
 }
 
@@ -197,6 +199,7 @@ std::vector<Call> ReadCalls(const std::string& trace, const Scenario& scenario,
   static const std::regex kFd(R"re(^(\d+|AT_FDCWD)<([^>]*)>(?:, "([^"]*)")?)re");
   std::map<std::string, int> seen;
   std::vector<Call> calls;
+  std::string kept_fd;  // the descriptor that keeps the list open past its close
   const auto in_run = [&](const std::string& path) {
     return path == directory || path.starts_with(directory + "/");
   };
@@ -256,6 +259,9 @@ std::vector<Call> ReadCalls(const std::string& trace, const Scenario& scenario,
         call.kind = Kind::kStart;
       } else if (on == 'D') {
         call.kind = Kind::kSearch;
+      } else if ((on == 'L' || on == 'A') && arguments.find("F_DUPFD") != std::string::npos) {
+        call.kind = Kind::kKeep;
+        kept_fd = std::to_string(call.result);
       } else if (on == 'L' || on == 'A') {
         call.kind = Kind::kLock;
       }
@@ -277,7 +283,7 @@ std::vector<Call> ReadCalls(const std::string& trace, const Scenario& scenario,
       }
     } else if (n == "close") {
       if (on == 'D') call.kind = Kind::kCloseSearch;
-      if (on == 'L' || on == 'A') call.kind = Kind::kClose;
+      if (on == 'L' || on == 'A') call.kind = fd_number == kept_fd ? Kind::kCloseKept : Kind::kClose;
     }
     if (call.kind != Kind::kIgnored && call.kind != Kind::kStart && call.kind != Kind::kOutput &&
         call.kind != Kind::kSearch && call.kind != Kind::kCloseSearch) {
@@ -295,7 +301,7 @@ int TableNumber(int err, Kind kind) {
   const bool opening = kind == Kind::kOpenSource || kind == Kind::kOpenTarget;
   const bool creating = kind == Kind::kOpenTarget;
   const bool writing = kind == Kind::kWrite || kind == Kind::kReserve || kind == Kind::kCut ||
-                       kind == Kind::kClose || kind == Kind::kOutput;
+                       kind == Kind::kKeep || kind == Kind::kClose || kind == Kind::kOutput;
   switch (err) {
     case EACCES: return kPathFileAccessError;
     case EROFS: return kPermissionDenied;
@@ -331,7 +337,7 @@ struct Expected {
 
 // The target's bytes after the calls before `at`, for a run that fails at `at`. -C:1 writes its
 // text over the old one and then cuts it; -C:2 puts the list back as it was, unless the failure
-// comes at or after the list's close, once the append is whole.
+// comes after the list's close has succeeded, once the append is whole.
 Files FilesBefore(const Scenario& scenario, const std::vector<Call>& calls, size_t at,
                   const Files& final_files) {
   const std::string& target = scenario.mode == 1 ? scenario.ascii : scenario.list;
@@ -351,7 +357,7 @@ Files FilesBefore(const Scenario& scenario, const std::vector<Call>& calls, size
   const std::string& done = final_files.at(target);
   std::string bytes = existed ? scenario.files.at(target) : "";
   if (scenario.mode == 2) {
-    if (closed || (calls[at].kind == Kind::kClose && calls[at].on_target)) bytes = done;
+    if (closed) bytes = done;
   } else if (cut) {
     bytes = done;
   } else {
@@ -481,7 +487,7 @@ void Sweep(const Scenario& scenario) {
       const int err = kErrors[c.error].value;
       Expected expected{Expected::kCompletes, 0, true, reference.files};
       const bool harmless = err == EINTR || err == EOPNOTSUPP || call.kind == Kind::kStart ||
-                            call.kind == Kind::kCloseSearch ||
+                            call.kind == Kind::kCloseSearch || call.kind == Kind::kCloseKept ||
                             (call.kind == Kind::kOutput &&
                              (err == ENOSPC || err == EDQUOT || err == EFBIG || err == EAGAIN));
       if (harmless) {
