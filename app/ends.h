@@ -1,16 +1,22 @@
 // The two ends of a run as the entry carries them out, once the run has thrown the end it met
 // (failure/program_end.h). Neither clears the screen: the last screen stays visible.
+//
+// Every end with a status other than 0 also writes one line on standard error, for scripts and
+// logs, unless standard error is the terminal that the screens are drawn on.
 #pragma once
 
 #include "failure/program_end.h"
 
-// The normal end: closes the open file (its buffered output written first), shows the cursor
-// again where it stands and restores the break keys. A failure while doing so is raised, to be
-// reported as any other; the exit status is then 255.
-void EndNormally();
+// The normal end with status: closes the open file (its buffered output written first), shows
+// the cursor again, restores the break keys, and for status 1 or 2 writes "recflip: NAME: not
+// found" (the source as the screens show it) or "recflip: the options are at fault; see
+// recflip(1)". A failure while closing is raised, to be reported as any other; the exit status
+// is then 255.
+void EndNormally(ExitStatus status);
 
 // The end after a failure: puts an unfinished append back first (the list as it was before the
 // run), writes the report of failure where the cursor stands, closes the open
 // file (a failure while closing is reported in turn), awaits a key when both standard streams
-// are the console, then restores the console and the break keys. Answers the exit status, 255.
+// are the console, then restores the console and the break keys and writes the failure's line
+// (failure/error_messages.h). Answers the exit status, 255.
 int EndFatally(const FatalError& failure);

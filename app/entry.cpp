@@ -7,12 +7,18 @@
 #include "convert/list_to_ascii.h"
 #include "convert/program_values.h"
 #include "failure/program_end.h"
+#include "platform/terminal.h"
 
 namespace {
 
 [[noreturn]] void UsageAndEnd() {
   ShowUsage();
-  EndProgram();
+  EndProgram(kExitUsage);
+}
+
+// The words that ask for the usage screen, upper-cased as the command text is.
+bool AsksForHelp(const std::string& word) {
+  return word == "--HELP" || word == "-H" || word == "-?" || word == "/?";
 }
 
 }  // namespace
@@ -20,6 +26,14 @@ namespace {
 void ProgramEntry() {
   ArgWords = WordList{};
   SplitCommandLine(ArgWords, ArgCount);
+  if (ArgCount == 1 && AsksForHelp(ArgWords[0])) {
+    ShowUsage();
+    EndProgram();
+  }
+  if (ArgCount == 1 && ArgWords[0] == "--VERSION") {
+    WriteStandardOutput(VersionText());  // plain lines, no screen
+    EndProgram();
+  }
   if (ArgCount < 3) UsageAndEnd();
 
   if (const std::string* word = OptionScan("-C:")) Program.ConversionMode = word->substr(3, 1);
@@ -44,7 +58,7 @@ void ProgramEntry() {
   if (Program.AsciiFile.empty()) UsageAndEnd();
 
   RunConversion(mode);
-  ReturnFromTheRun();
+  EndProgram();
 }
 
 void RunConversion(int16_t mode) {

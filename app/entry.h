@@ -3,10 +3,11 @@
 
 #include <cstdint>
 
-// Splits the command line, checks the options and runs one conversion or shows the usage
-// screen. Ends the program on every path: returns after a finished conversion, as EndProgram
-// would end it, and throws on every other.
-void ProgramEntry();
+// Splits the command line, checks the options and runs one conversion, or shows the usage screen
+// (for options at fault, or asked for by --help, -h, -? or /? as the only word) or writes the
+// version (--version as the only word). Never returns: every path ends through EndProgram or
+// RaiseError.
+[[noreturn]] void ProgramEntry();
 
 // One conversion (mode 1: Dir.Lst to ASCII, 2: ASCII to Dir.Lst) framed by the run screen:
 // the banner, the blinking progress line, the converter, the steady progress line and the

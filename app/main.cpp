@@ -18,12 +18,15 @@ namespace {
 
 // The run up to its normal end, that end's clean-up included: a failure anywhere in it, also
 // while the last file is closed, is raised like any other.
-void RunToTheNormalEnd() {
+ExitStatus RunToTheNormalEnd() {
+  ExitStatus status = kExitNormal;
   try {
     ProgramEntry();
-  } catch (const NormalEnd&) {
+  } catch (const NormalEnd& end) {
+    status = end.status;
   }
-  EndNormally();
+  EndNormally(status);
+  return status;
 }
 
 }  // namespace
@@ -41,6 +44,9 @@ int main(int argc, char** argv) {
   // The start-up check: memory for a run and for its way out.
   if (!ReserveFailureMemory()) {
     WriteStandardOutput("Not enough memory to run RECFLIP\r\n", false);
+    if (!IsTerminal(1) || !SameTerminal(1, 2)) {
+      WriteStandardError("recflip: error 7, Out of memory\n");
+    }
     return kExitFatal;
   }
   IgnoreBreakKeys();
@@ -55,8 +61,7 @@ int main(int argc, char** argv) {
     } else {
       SetCommandText(JoinArguments(argc, argv));
     }
-    RunToTheNormalEnd();
-    return kExitNormal;
+    return RunToTheNormalEnd();
   } catch (const FatalError& raised) {
     failure = raised;
   } catch (const std::bad_alloc&) {

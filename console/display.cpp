@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "console/cp437.h"
 #include "console/renderer.h"
 #include "console/text_console.h"
 #include "platform/signals.h"
@@ -19,6 +20,7 @@ struct Display {
   bool dumb_output = false;  // standard output a terminal that cannot be positioned
   int terminal = -1;  // the terminal that mirrors the model, -1 none
   TerminalView view;
+  bool finished = false;  // the last screen has been given its line end
 };
 Display display;
 
@@ -96,8 +98,42 @@ void ShowReport(std::string_view bytes) {
   DrawChanges();
 }
 
+void WriteErrorLine(std::string_view line) {
+  if (display.output_is_console && SameTerminal(2, 1)) return;
+  if (!IsTerminal(2)) {
+    WriteStandardError(line);
+    return;
+  }
+  // A name's bytes never act on a terminal: every byte but the line's end shows as its glyph.
+  const bool utf8 = LocaleIsUtf8();
+  std::string shown;
+  for (const char c : line.substr(0, line.size() - 1)) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte >= 0x20 && byte <= 0x7E) {
+      shown += c;
+    } else if (utf8) {
+      AppendUtf8Glyph(shown, byte);
+    } else {
+      shown += AsciiStandIn(byte);
+    }
+  }
+  shown += line.back();
+  WriteStandardError(shown);
+}
+
 void FinishConsole() {
   Console.cursor_visible = true;
   FlushConsole();
+  if (!display.finished) {
+    display.finished = true;
+    // After text on the cursor's row the cursor goes to the start of the row below, so that
+    // the shell's prompt starts a line of its own; a terminal scrolls by one on its last row.
+    if (Console.output == TextOutput::kCells && display.terminal >= 0 &&
+        Console.cursor_column > 1) {
+      WriteToTerminal(display.terminal, "\r\n");
+    } else if (display.dumb_output && Console.output_column > 1) {
+      WriteStream("\r\n", false);
+    }
+  }
   RestoreStandardInput();
 }

@@ -29,7 +29,14 @@ void FlushConsole();
 // when it is redirected. The terminal is brought up to date at once.
 void ShowReport(std::string_view bytes);
 
+// Writes line (ended by LF) to standard error, unless standard error is the terminal that the
+// screens are drawn on (standard output), where it would land on the screen. On another
+// terminal every byte before the LF that is not 20h-7Eh goes as its glyph, so that no byte of a
+// name acts on the terminal; to a file or a pipe the bytes go as they are.
+void WriteErrorLine(std::string_view line);
+
 // The console's part of both ends: the terminal brought up to date, colours reset, the cursor
-// shown again where the model's cursor stands, the terminal's modes as found. Safe to call more
-// than once.
+// shown again where the model's cursor stands, the terminal's modes as found. On a terminal that
+// standard output is, a cursor left after text on its row then goes to column 1 of the row
+// below, once. Safe to call more than once.
 void FinishConsole();

@@ -9,8 +9,11 @@ void ShowBanner();
 void ShowProgress(std::string_view source, std::string_view target, bool blinking);
 void ShowCompletion();
 void ShowUsage();
-// The banner and "NAME not found"; then the program ends with status 0.
+// The banner and "NAME not found"; then the program ends with status 1.
 [[noreturn]] void ShowNotFound(std::string_view name);
+
+// The banner's three texts as plain lines, each ended by LF: what --version writes.
+std::string VersionText();
 
 // The text of the progress line, with the names upper-cased.
 std::string ProgressLine(std::string_view source, std::string_view target);

@@ -55,6 +55,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
 }
 
 int16_t FileExists(FileName name) {
+  SetFileInUse(name.name);
   if (name.name.size() >= kLongestName) return 0;
   const FoundName& found = LookUpName(name);
   if (found.error != 0) return Absent(found.error);

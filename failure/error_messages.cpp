@@ -51,6 +51,26 @@ std::string_view ErrorMessage(int number) {
   return "Unprintable error";
 }
 
+std::string FatalErrorLine(int number, std::string_view file, std::string_view reason) {
+  std::string line = "recflip: ";
+  if (!file.empty()) {
+    line += file;
+    line += ": ";
+  }
+  if (number < kStringSpaceCorrupt) {
+    line += "error ";
+    line += std::to_string(number);
+    line += ", ";
+  }
+  line += ErrorMessage(number);
+  if (!reason.empty()) {
+    line += ": ";
+    line += reason;
+  }
+  line += '\n';
+  return line;
+}
+
 std::string FatalReport(int number, uint16_t unit, uint16_t position) {
   std::string report = "\r\n";
   report += ErrorMessage(number);

@@ -35,6 +35,11 @@ inline constexpr int kFarHeapCorrupt = 1003;
 // The message of an error number; "Unprintable error" for a number without one.
 std::string_view ErrorMessage(int number);
 
+// The line on standard error that tells scripts and logs of a fatal error, ended by LF:
+// "recflip: ", the file's name and ": " where the failure acted on a file, "error N, " for a
+// number a user sees, the message, then ": " and the system's reason where a system call failed.
+std::string FatalErrorLine(int number, std::string_view file, std::string_view reason);
+
 // The bytes of the fatal error report: CR LF, the message, " in module RECFLIP  at address "
 // and the location as XXXX:XXXX (left out for "Far heap corrupt"), CR LF.
 std::string FatalReport(int number, uint16_t unit, uint16_t position);

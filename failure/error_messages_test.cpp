@@ -29,6 +29,17 @@ TEST(FatalReportTest, HasTheMessageModuleAndLocation) {
   EXPECT_EQ(FatalReport(kFarHeapCorrupt, 1, 2), "\r\nFar heap corrupt\r\n");
 }
 
+TEST(FatalErrorLineTest, LeavesOutWhatDoesNotApply) {
+  EXPECT_EQ(FatalErrorLine(75, "OUT.ASC", "Permission denied"),
+            "recflip: OUT.ASC: error 75, Path/File access error: Permission denied\n");
+  EXPECT_EQ(FatalErrorLine(9, "DIR.LST", ""), "recflip: DIR.LST: error 9, Subscript out of range\n");
+  EXPECT_EQ(FatalErrorLine(57, "", "Input/output error"),
+            "recflip: error 57, Device I/O error: Input/output error\n");
+  EXPECT_EQ(FatalErrorLine(200, "", ""), "recflip: error 200, Unprintable error\n");
+  // The internal failures have no number a user sees.
+  EXPECT_EQ(FatalErrorLine(kStringSpaceCorrupt, "", ""), "recflip: String space corrupt\n");
+}
+
 TEST(RaiseErrorTest, ThrowsTheNumberWithTheCallersLocation) {
   const unsigned line = __LINE__;
   try {

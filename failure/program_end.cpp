@@ -69,9 +69,7 @@ void RaiseError(int number, const char* file, unsigned line) {
   throw FatalError{number, LocationOf(file, line)};
 }
 
-void EndProgram() {
+void EndProgram(ExitStatus status) {
   ReleaseFailureMemory();
-  throw NormalEnd{};
+  throw NormalEnd{status};
 }
-
-void ReturnFromTheRun() { ReleaseFailureMemory(); }

@@ -2,8 +2,8 @@
 // them, and neither returns to its caller: each throws, and only the program entry catches,
 // which then closes the files, restores the console and exits (app/ends.h).
 //
-// EndProgram: the normal end, exit status 0. The entry's own end after a conversion returns
-// instead, through ReturnFromTheRun, which is that end without the throw.
+// EndProgram: the normal end, after a conversion and at every place where the program decides
+// to stop; its exit status says which (0, 1 or 2 below).
 //
 // RaiseError: the one failure channel. It throws a FatalError; the entry reports it and exits
 // with status 255. Nothing else in the program may catch a FatalError or a NormalEnd; tests do,
@@ -13,8 +13,10 @@
 #include <cstdint>
 
 enum ExitStatus : int {
-  kExitNormal = 0,
-  kExitFatal = 255,
+  kExitNormal = 0,    // a finished conversion; the help or the version asked for
+  kExitNotFound = 1,  // the source file is not there; nothing was opened or created
+  kExitUsage = 2,     // the options are at fault: the usage screen
+  kExitFatal = 255,   // a fatal error
 };
 
 // Where a failing operation was called: the code unit (a number for the source file) and the
@@ -30,7 +32,9 @@ struct FatalError {
 };
 
 // What EndProgram throws.
-struct NormalEnd {};
+struct NormalEnd {
+  ExitStatus status;
+};
 
 // The caller's file and line are filled in by the compiler (std::source_location is not
 // available to clang 14 with this standard library).
@@ -43,8 +47,4 @@ bool ReserveFailureMemory();
 [[noreturn]] void RaiseError(int number, const char* file = __builtin_FILE(),
                              unsigned line = __builtin_LINE());
 
-[[noreturn]] void EndProgram();
-
-// The normal end where the run returns to the entry by itself: gives the reserve back as
-// EndProgram does, without the throw (a tenth of the instructions of a one-record run).
-void ReturnFromTheRun();
+[[noreturn]] void EndProgram(ExitStatus status = kExitNormal);

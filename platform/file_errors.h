@@ -3,6 +3,9 @@
 // is the only place where that mapping is made, one source for each system.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 enum class FileOperation {
   kOpenForReading,   // the file must exist
   kOpenForCreating,  // the file is created when it does not exist
@@ -25,3 +28,16 @@ int FileErrorNumber(int err, FileOperation operation);
 // EMFILE, ENFILE, ENOMEM): then its error is raised, located at the caller.
 void RaiseIfSearchCannotAnswer(int err, const char* file = __builtin_FILE(),
                                unsigned line = __builtin_LINE());
+
+// The file that the file operations act on, by its name as the screens show it, so that the
+// failure that ends the run can name it on standard error: set by every open and by the presence
+// probe, and kept after the close. Empty: none yet, or the failing call acted on standard output.
+void SetFileInUse(std::string_view name);
+const std::string& FileInUse();
+
+// The system's reason for the failed call of the last file error raised (SystemErrorText of its
+// errno); empty when none was raised.
+std::string FailedCallReason();
+
+// The system's own words for errno err (strerror, or the system's message on Windows).
+std::string SystemErrorText(int err);

@@ -1,6 +1,7 @@
 #include "platform/file_errors.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include "failure/error_messages.h"
 #include "failure/program_end.h"
@@ -61,6 +62,8 @@ int FileErrorNumber(int err, FileOperation operation) {
 
 void RaiseIfSearchCannotAnswer(int err, const char* file, unsigned line) {
   if (err == EIO || err == EMFILE || err == ENFILE || err == ENOMEM) {
-    RaiseError(FileErrorNumber(err, FileOperation::kSearching), file, line);
+    RaiseFileError(err, FileOperation::kSearching, file, line);
   }
 }
+
+std::string SystemErrorText(int err) { return std::strerror(err); }

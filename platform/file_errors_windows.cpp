@@ -60,7 +60,7 @@ void RaiseIfSearchCannotAnswer(int err, const char* file, unsigned line) {
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
     case ERROR_TOO_MANY_OPEN_FILES:
-      RaiseError(FileErrorNumber(err, FileOperation::kSearching), file, line);
+      RaiseFileError(err, FileOperation::kSearching, file, line);
     // A device that fails the search: as an I/O error of the search on Linux.
     case ERROR_NOT_READY:
     case ERROR_CRC:
@@ -73,4 +73,16 @@ void RaiseIfSearchCannotAnswer(int err, const char* file, unsigned line) {
     default:
       return;  // not found, path not found, access denied and the rest: absent
   }
+}
+
+std::string SystemErrorText(int err) {
+  char text[256];
+  DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                                static_cast<DWORD>(err), 0, text, sizeof text, nullptr);
+  // The message ends with a line end of its own.
+  while (length > 0 && (text[length - 1] == '\r' || text[length - 1] == '\n' ||
+                        text[length - 1] == ' ')) {
+    --length;
+  }
+  return std::string(text, length);
 }

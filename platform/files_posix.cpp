@@ -168,6 +168,7 @@ int CutTo(int fd, int64_t size) {
 
 void OpenFile(FileName name, FileAccess access) {
   CloseFile();  // one file at a time
+  SetFileInUse(name.name);
   if (IsBadFileName(name.name)) RaiseError(kBadFileName);
   const FoundName& found = LookUpName(name);
   if (found.error != 0) RaiseFileError(found.error, FileOperation::kSearching);

@@ -171,6 +171,7 @@ int ReserveSpace(HANDLE handle, int64_t size) {
 
 void OpenFile(FileName name, FileAccess access) {
   CloseFile();  // one file at a time
+  SetFileInUse(name.name);
   const FoundName& found = LookUpName(name);
   // The typed name: the upper-case one shows a character that code page 437 lacks as '?'.
   if (IsBadFileName(found.path)) RaiseError(kBadFileName);

@@ -30,6 +30,9 @@ void WriteToTerminal(int fd, std::string_view bytes);
 // left to tell).
 void WriteStandardOutput(std::string_view bytes, bool raise_device_error = true);
 
+// Writes to standard error; a failure loses the bytes without a report.
+void WriteStandardError(std::string_view bytes);
+
 struct TerminalSize {
   int rows;
   int columns;

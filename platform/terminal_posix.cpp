@@ -56,6 +56,16 @@ bool ReadByte(int fd, char& byte) {
   }
 }
 
+// Writes every byte to fd; a failure loses the rest.
+void WriteEveryByte(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+}
+
 bool StatRetrying(int fd, struct stat& info) {
   for (;;) {
     if (fstat(fd, &info) == 0) return true;
@@ -108,14 +118,7 @@ void RestoreStandardInput() {
   quiet_input.active = false;
 }
 
-void WriteToTerminal(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = write(fd, bytes.data(), bytes.size());
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-}
+void WriteToTerminal(int fd, std::string_view bytes) { WriteEveryByte(fd, bytes); }
 
 void WriteStandardOutput(std::string_view bytes, bool raise_device_error) {
   while (!bytes.empty()) {
@@ -133,10 +136,16 @@ void WriteStandardOutput(std::string_view bytes, bool raise_device_error) {
     // A reader that has gone away takes no more bytes, like a full disk.
     const bool no_space =
         n == 0 || errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EPIPE;
-    if (!no_space && raise_device_error) RaiseFileError(errno, FileOperation::kWriting);
+    if (!no_space && raise_device_error) {
+      const int err = errno;
+      SetFileInUse({});  // the failing call acted on no named file
+      RaiseFileError(err, FileOperation::kWriting);
+    }
     return;
   }
 }
+
+void WriteStandardError(std::string_view bytes) { WriteEveryByte(2, bytes); }
 
 TerminalSize QueryTerminalSize(int fd) {
   winsize size{};

@@ -318,9 +318,24 @@ void WriteStandardOutput(std::string_view bytes, bool raise_device_error) {
         FileErrorNumber(static_cast<int>(err), FileOperation::kWriting) == kDiskFull ||
         err == ERROR_BROKEN_PIPE || err == ERROR_NO_DATA || err == ERROR_INVALID_HANDLE;
     if (!no_space && raise_device_error) {
+      SetFileInUse({});  // the failing call acted on no named file
       RaiseFileError(static_cast<int>(err), FileOperation::kWriting);
     }
     return;
+  }
+}
+
+void WriteStandardError(std::string_view bytes) {
+  const HANDLE errors = HandleOf(2);
+  if (IsConsole(errors)) {
+    Draw(errors, bytes);
+    return;
+  }
+  while (!bytes.empty() && errors != INVALID_HANDLE_VALUE) {
+    DWORD written = 0;
+    const DWORD wanted = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
+    if (WriteFile(errors, bytes.data(), wanted, &written, nullptr) == 0 || written == 0) return;
+    bytes.remove_prefix(written);
   }
 }
 

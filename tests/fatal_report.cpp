@@ -17,3 +17,10 @@ std::string FatalMessage(std::string_view output) {
   if (start == std::string_view::npos) return kNoReport;
   return ReportedMessage(output.substr(start + 2)).value_or(kNoReport);
 }
+
+std::string ErrorLineMessage(std::string_view errors) {
+  static const std::regex line("recflip: (.*: )?error [0-9]+, ([^:\n]+)(: [^\n]+)?\n");
+  std::match_results<std::string_view::const_iterator> match;
+  if (!std::regex_match(errors.begin(), errors.end(), match, line)) return kNoReport;
+  return match[2].str();
+}

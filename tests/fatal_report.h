@@ -1,5 +1,6 @@
 // The fatal error report read back from what a run showed: its line is
-// "<message> in module RECFLIP  at address XXXX:XXXX", the address in hexadecimal digits.
+// "<message> in module RECFLIP  at address XXXX:XXXX", the address in hexadecimal digits; and the
+// line on standard error that tells of it.
 #pragma once
 
 #include <optional>
@@ -15,3 +16,14 @@ std::optional<std::string> ReportedMessage(std::string_view line);
 // The message of the report that ends output ("\r\n" line "\r\n"), as redirected output holds
 // it; kNoReport when output does not end with one.
 std::string FatalMessage(std::string_view output);
+
+// The message of the line on standard error that tells of a fatal error,
+// "recflip: [FILE: ]error N, MESSAGE[: REASON]" and LF; kNoReport when errors is not exactly
+// one such line.
+std::string ErrorLineMessage(std::string_view errors);
+
+// The lines on standard error of the other ends with a status other than 0.
+inline constexpr const char* kUsageLine = "recflip: the options are at fault; see recflip(1)\n";
+inline std::string NotFoundLine(const std::string& name) {
+  return "recflip: " + name + ": not found\n";
+}

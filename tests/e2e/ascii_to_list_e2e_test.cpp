@@ -101,7 +101,8 @@ TEST(AsciiToListTest, ConvertsTheLargestText) {
 TEST(AsciiToListTest, AMissingAsciiFileShowsTheNotFoundScreen) {
   const std::string directory = ScratchDirectory();
   const RunResult run = ConvertToList(directory);
-  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.errors, NotFoundLine("DIR.ASC"));
   // Redirected screen text may be broken where it fills a row.
   std::string text = run.output;
   std::erase(text, '\r');

@@ -116,7 +116,7 @@ TEST_P(TooManyFilesTest, EndsWithTheReportAndLeavesTheListAsItWas) {
   ASSERT_TRUE(lowered) << "prlimit";
   EXPECT_EQ(fed.run.exit_status, 255);
   EXPECT_EQ(FatalMessage(fed.run.output), "Too many files") << fed.run.output;
-  EXPECT_EQ(fed.run.errors, "");
+  EXPECT_EQ(ErrorLineMessage(fed.run.errors), "Too many files") << fed.run.errors;
   if (c.old_list.empty()) {
     EXPECT_FALSE(PathExists(fed.directory + "/DIR.LST"));
   } else {
@@ -182,9 +182,9 @@ TEST_P(ReadOnlyFileSystemTest, RefusesWithPermissionDenied) {
       c.args, {.directory = directory, .prepare = UnderWine() ? nullptr : MountReadOnly(directory)});
   EXPECT_EQ(run.exit_status, 255);
   // wine answers a read-only file system with access denied, where Windows says write protected.
-  EXPECT_EQ(FatalMessage(run.output), UnderWine() ? "Path/File access error" : "Permission denied")
-      << run.output;
-  EXPECT_EQ(run.errors, "");
+  const std::string message = UnderWine() ? "Path/File access error" : "Permission denied";
+  EXPECT_EQ(FatalMessage(run.output), message) << run.output;
+  EXPECT_EQ(ErrorLineMessage(run.errors), message) << run.errors;
   EXPECT_EQ(Contents(directory), before);
 }
 

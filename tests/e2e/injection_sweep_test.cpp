@@ -384,7 +384,7 @@ std::string Judge(const Expected& expected, const Outcome& outcome, const Outcom
       if (expected.output_kept && outcome.output != reference.output) wrong += "output differs; ";
       break;
     case Expected::kNotFound:
-      if (outcome.status != 0 || outcome.output.find(" not found") == std::string::npos) {
+      if (outcome.status != 1 || outcome.output.find(" not found") == std::string::npos) {
         wrong += "no not-found screen; ";
       }
       break;
@@ -475,7 +475,7 @@ void Sweep(const Scenario& scenario) {
         if (c.call != i || kErrors[c.error].value != EACCES) continue;
         const bool completes = c.outcome.status == 0 && c.outcome.files == reference.files &&
                                FatalMessage(c.outcome.output) == "(no report)";
-        probe = (c.outcome.status == 0 && c.outcome.output.find(" not found") != std::string::npos) ||
+        probe = (c.outcome.status == 1 && c.outcome.output.find(" not found") != std::string::npos) ||
                 (completes && call.follows_links);
         probe_completes = probe && completes;
       }

@@ -134,7 +134,8 @@ TEST(ListToAsciiTest, AMissingListShowsNotFoundAndTouchesNothing) {
   WriteFileBytes(directory + "/OUT.ASC", "old");
   for (const char* list : {"NONE.LST", "DIR.LST", "NODIR/X.LST", "*.XYZ"}) {
     const RunResult run = Convert(directory, list, "OUT.ASC");
-    EXPECT_EQ(run.exit_status, 0) << list;
+    EXPECT_EQ(run.exit_status, 1) << list;
+    EXPECT_EQ(run.errors, NotFoundLine(list));
     EXPECT_NE(WithoutLineBreaks(run.output).find(std::string(list) + " not found"),
               std::string::npos)
         << list;
@@ -164,7 +165,7 @@ TEST_P(ListToAsciiFailureTest, EndsWithTheReportAndStatus255) {
   const RunResult run = Convert(directory, GetParam().list, GetParam().ascii);
   EXPECT_EQ(run.exit_status, 255);
   EXPECT_EQ(FatalMessage(run.output), GetParam().message) << run.output;
-  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(ErrorLineMessage(run.errors), GetParam().message) << run.errors;
   if (GetParam().ascii_untouched) {
     EXPECT_EQ(ReadFileBytes(directory + "/OLD.ASC"), "old text\r\n");
   }

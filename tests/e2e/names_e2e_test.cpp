@@ -73,13 +73,19 @@ TEST_P(DropBoxTest, TakesOnlyTheNameAsSpelt) {
   const RunResult run =
       RunRecflip(c.args, {.directory = directory, .prepare = BecomeOrdinaryUser});
   if (c.end == kNotFound) {
+    const std::string name = UpperCased(c.args[2].substr(3));
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_TRUE(NotFoundShown(run, name)) << run.output;
+    EXPECT_EQ(run.errors, NotFoundLine(name));
+  } else if (c.end == kFinished) {
     EXPECT_EQ(run.exit_status, 0);
-    EXPECT_TRUE(NotFoundShown(run, UpperCased(c.args[2].substr(3)))) << run.output;
+    EXPECT_EQ(FatalMessage(run.output), kFinished) << run.output;
+    EXPECT_EQ(run.errors, "");
   } else {
-    EXPECT_EQ(run.exit_status, c.end == kFinished ? 0 : 255);
+    EXPECT_EQ(run.exit_status, 255);
     EXPECT_EQ(FatalMessage(run.output), c.end) << run.output;
+    EXPECT_EQ(ErrorLineMessage(run.errors), c.end) << run.errors;
   }
-  EXPECT_EQ(run.errors, "");
   EXPECT_EQ(DirectoryTree(directory), expected);
 }
 
@@ -211,7 +217,7 @@ TEST_P(ListingFailureTest, EndsWithItsErrorAndCreatesNothing) {
                .under = {Strace(), "-f", "-o", "/dev/null", "-e", "trace=getdents64", "-e",
                          "inject=getdents64:error=" + c.error}});
   if (c.end == kNotFound) {
-    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.exit_status, 1);
     EXPECT_TRUE(NotFoundShown(run, "SUB/DIR.LST")) << run.output;
   } else {
     EXPECT_EQ(run.exit_status, 255);

@@ -1,7 +1,12 @@
-// The command line as the user types it: which runs show the usage screen and which convert.
+// The command line as the user types it: which runs show the usage screen and which convert,
+// and what each kind of end tells a script (the exit status, the line on standard error).
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include "tests/e2e/ascii_lines.h"
 #include "tests/e2e/run_program.h"
+#include "tests/fatal_report.h"
 
 namespace {
 
@@ -12,13 +17,13 @@ bool ShowsUsage(const RunResult& run) {
 
 class UsageTest : public testing::TestWithParam<std::vector<std::string>> {};
 
-TEST_P(UsageTest, ShowsTheUsageScreenAndEndsNormally) {
+TEST_P(UsageTest, ShowsTheUsageScreenAndEndsWithStatus2) {
   const std::string directory = ScratchDirectory();
   const RunResult run = RunRecflip(GetParam(), {.directory = directory});
-  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.exit_status, 2);
   EXPECT_TRUE(ShowsUsage(run)) << run.output;
   EXPECT_EQ(run.output.find("Converting "), std::string::npos);
-  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.errors, kUsageLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -34,7 +39,68 @@ INSTANTIATE_TEST_SUITE_P(
                     // The first word holding a tag counts, even when a later one is valid.
                     std::vector<std::string>{"-C:9", "-C:1", "-D:A -A:B"},
                     // Only three words are read: an option in the fourth is not seen.
-                    std::vector<std::string>{"-C:1", "-D:A", "X", "-A:B"}));
+                    std::vector<std::string>{"-C:1", "-D:A", "X", "-A:B"},
+                    // The help and the version count only as the only word.
+                    std::vector<std::string>{"--help", "-C:1"},
+                    std::vector<std::string>{"--version", "x"},
+                    std::vector<std::string>{"-help"}, std::vector<std::string>{"--versio"}));
+
+// Each end as a script sees it, with standard output and error redirected: DIR.LST holds one
+// record and OUT is a directory.
+struct EndCase {
+  std::vector<std::string> args;
+  int status;
+  std::string errors;  // all that standard error receives
+};
+
+void PrintTo(const EndCase& c, std::ostream* out) {
+  for (const std::string& arg : c.args) *out << '[' << arg << "] ";
+}
+
+class EndTest : public testing::TestWithParam<EndCase> {};
+
+TEST_P(EndTest, TellsHowTheRunEnded) {
+  const std::string directory = ScratchDirectory();
+  WriteFileBytes(directory + "/DIR.LST", NumberedRecord(1));
+  mkdir((directory + "/OUT").c_str(), 0755);
+  const RunResult run = RunRecflip(GetParam().args, {.directory = directory});
+  EXPECT_EQ(run.exit_status, GetParam().status) << run.output;
+  EXPECT_EQ(run.errors, GetParam().errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, EndTest,
+    testing::Values(
+        EndCase{{"-C:1", "-D:dir.lst", "-A:dir.asc"}, 0, ""},
+        EndCase{{"--help"}, 0, ""}, EndCase{{"-h"}, 0, ""}, EndCase{{"-?"}, 0, ""},
+        EndCase{{"/?"}, 0, ""}, EndCase{{"--Help"}, 0, ""}, EndCase{{"--version"}, 0, ""},
+        EndCase{{"-C:2", "-D:dir.lst", "-A:new.asc"}, 1, "recflip: NEW.ASC: not found\n"},
+        EndCase{{"-C:1", "-D:a\x1b[1m", "-A:x"}, 1, "recflip: A\x1b[1M: not found\n"},
+        EndCase{{}, 2, kUsageLine},
+        EndCase{{"-C:3", "-D:dir.lst", "-A:out"}, 2, kUsageLine},
+        // A fatal error: the file, the number and message, and the system's reason.
+        EndCase{{"-C:1", "-D:dir.lst", "-A:out"}, 255,
+                "recflip: OUT: error 75, Path/File access error: Is a directory\n"},
+        EndCase{{"-C:1", "-D:dir.lst", "-A:nodir/x.asc"}, 255,
+                "recflip: NODIR/X.ASC: error 76, Path not found\n"},
+        EndCase{{"-C:1", "-D:dir.lst", "-A:/dev/full"}, 255,
+                "recflip: /DEV/FULL: error 61, Disk full: No space left on device\n"},
+        EndCase{{"-C:2", "-D:d*.lst", "-A:dir.lst"}, 255,
+                "recflip: D*.LST: error 64, Bad file name\n"}));
+
+TEST(HelpTest, ShowsTheUsageScreen) {
+  const RunResult help = RunRecflip({"--help"}, {.directory = ScratchDirectory()});
+  const RunResult usage = RunRecflip({}, {.directory = ScratchDirectory()});
+  EXPECT_TRUE(ShowsUsage(help)) << help.output;
+  EXPECT_EQ(help.output, usage.output);
+}
+
+TEST(VersionTest, WritesTheBannerAsPlainLines) {
+  const RunResult run = RunRecflip({"--VERSION"}, {.directory = ScratchDirectory()});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.output,
+            "RECFLIP v1.3\nCopyright (C) the RECFLIP developers\nReleased as freeware\n");
+}
 
 struct RunCase {
   std::vector<std::string> args;

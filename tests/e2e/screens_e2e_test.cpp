@@ -12,14 +12,14 @@ const std::string kArrow = "  \xC4\x10  ";
 
 TEST(RedirectedScreensTest, UsageScreen) {
   const RunResult run = RunRecflip({"-C:9"}, {.directory = ScratchDirectory()});
-  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.exit_status, 2);
   EXPECT_EQ(run.output, std::string(kBannerStream) +
                             "\r\nProgram parameters:RECFLIP.EXE -C:1 -D:DIR.LST -A:DIR.ASC"
                             "\r\n-C:     1 - Convert Dir.Lst \xC4\x10 Ascii"
                             "        2 - Convert Ascii \xC4\x10 Dir.Lst"
                             "\r\n-D:     Name of DIR.LST file-A:     Name of Ascii file"
                             "\r\nProgram ended unsuccessfully");
-  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.errors, kUsageLine);
 }
 
 TEST(RedirectedScreensTest, FatalErrorReportFollowsTheProgressLine) {
@@ -34,6 +34,7 @@ TEST(RedirectedScreensTest, FatalErrorReportFollowsTheProgressLine) {
   const std::string rest = run.output.substr(screen.size());
   ASSERT_TRUE(rest.starts_with("\r\n") && rest.ends_with("\r\n")) << run.output;
   EXPECT_EQ(ReportedMessage(rest.substr(2, rest.size() - 4)), "Path not found") << run.output;
+  EXPECT_EQ(run.errors, "recflip: NODIR/OUT.ASC: error 76, Path not found\n");
 }
 
 TEST(RedirectedScreensTest, NotFoundScreenContinuesTheOutputLine) {
@@ -43,7 +44,8 @@ TEST(RedirectedScreensTest, NotFoundScreenContinuesTheOutputLine) {
         {"-C:" + std::to_string(mode), mode == 1 ? "-D:missing.lst" : "-D:x",
          mode == 1 ? "-A:x" : "-A:missing.asc"},
         {.directory = ScratchDirectory()});
-    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.errors, NotFoundLine(missing));
     EXPECT_EQ(run.output, std::string(kBannerStream) + "\r\nConverting " + missing + kArrow +
                               "X" + "RECFLIP v1.3Copyright (C) the RECFLIP developers" +
                               "\r\nReleased as freeware" + missing + " not found");

@@ -211,7 +211,8 @@ TEST(TypedKeysTest, StayOffTheScreenAndQueuedForTheShell) {
 }
 
 // Standard output closed in a terminal: it is opened on /dev/null, so the redirected stream, raw
-// name bytes and all, never reaches the terminal that /dev/tty opens.
+// name bytes and all, never reaches the terminal that /dev/tty opens. The line on standard error,
+// the terminal, shows the name's bytes as glyphs.
 TEST(ClosedDescriptorTest, NoByteOfTheStreamReachesTheTerminal) {
   const std::string directory = ScratchDirectory();
   TmuxTerminal terminal({.args = {"-C:1", "-D:\x1b]2;OWNED\a\x1b[41mRED.LST", "-A:X.ASC"},
@@ -221,13 +222,15 @@ TEST(ClosedDescriptorTest, NoByteOfTheStreamReachesTheTerminal) {
   const std::string titles = directory + "/titles";
   terminal.RecordTitles(titles);
   terminal.Start();
-  ASSERT_EQ(terminal.AwaitExit(), 0);
-  EXPECT_TRUE(PollUntil([&] { return ReadFileBytes(titles).find("EXIT:0") != std::string::npos; }));
+  ASSERT_EQ(terminal.AwaitExit(), 1);
+  EXPECT_TRUE(PollUntil([&] { return ReadFileBytes(titles).find("EXIT:1") != std::string::npos; }));
   EXPECT_EQ(ReadFileBytes(titles).find("OWNED"), std::string::npos) << "the name set the title";
+  int shown = 0;
   for (const std::string& row : terminal.Capture(true)) {
-    EXPECT_EQ(row.find("RED.LST"), std::string::npos) << row;
-    EXPECT_EQ(row.find("41m"), std::string::npos) << row;
+    EXPECT_EQ(row.find("\x1b[41m"), std::string::npos) << row;
+    shown += row.find("recflip: ←]2;OWNED•←[41MRED.LST: not found") != std::string::npos;
   }
+  EXPECT_EQ(shown, 1);
 }
 
 // What a pseudo-terminal whose TERM is dumb receives, run by script(1); nullopt without script.

@@ -48,40 +48,46 @@ const char* kFatalProgress = "Converting DIR.LST  ─►  NODIR/OUT.ASC";
 
 TEST(TerminalTest, UsageScreen) {
   TmuxTerminal terminal({.args = {"-C:3", "-D:A", "-A:B"}});
-  ASSERT_EQ(terminal.AwaitExit(), 0);
+  ASSERT_EQ(terminal.AwaitExit(), 2);
   EXPECT_EQ(terminal.Capture(), ShownRows(UsageRows()));
   // Light grey on black is the terminal's own default colours: no attribute anywhere.
   EXPECT_FALSE(HasEscape(terminal.Capture(true)));
-  EXPECT_EQ(terminal.Cursor(), (TerminalCursor{17, 32, true}));
+  EXPECT_EQ(terminal.Cursor(), (TerminalCursor{18, 1, true}));
 }
 
 TEST(TerminalTest, UsageScreenWithoutUtf8UsesAsciiStandIns) {
   TmuxTerminal terminal({.lang = "C"});
-  ASSERT_EQ(terminal.AwaitExit(), 0);
+  ASSERT_EQ(terminal.AwaitExit(), 2);
   EXPECT_EQ(terminal.Capture(), ShownRows(UsageRows(), false));
 }
 
+// The drawing never scrolls the terminal; only the line end for the shell's prompt does, once.
 TEST(TerminalTest, ASmallerTerminalShowsWhatFitsAndNeverScrolls) {
   TmuxTerminal terminal({.rows = 12, .columns = 40});
-  ASSERT_EQ(terminal.AwaitExit(), 0);
+  ASSERT_EQ(terminal.AwaitExit(), 2);
   std::vector<std::string> visible = UsageRows();  // one byte per cell: cut at column 40
   visible.resize(12);
   for (std::string& row : visible) {
     row = row.substr(0, 40);
     row.erase(row.find_last_not_of(' ') + 1);  // as the capture trims them
   }
+  visible.erase(visible.begin());
+  visible.push_back("");
   EXPECT_EQ(terminal.Capture(), ShownRows(visible));
-  EXPECT_EQ(terminal.Cursor(), (TerminalCursor{12, 32, true}));
+  EXPECT_EQ(terminal.Cursor(), (TerminalCursor{12, 1, true}));
 }
 
+// Standard error is the terminal but the screens go to the file: the line for scripts is
+// written on the terminal, where the cursor stands, on a screen that is otherwise clear.
 TEST(TerminalTest, RedirectedOutputStillClearsTheTerminal) {
   const std::string directory = ScratchDirectory();
   TmuxTerminal terminal({.directory = directory, .output = directory + "/OUT",
                          .before = "left on the screen\r\n"});
-  ASSERT_EQ(terminal.AwaitExit(), 0);
-  EXPECT_EQ(terminal.Capture(), ScreenOf({}));
-  // The cursor stands where the last line was placed; its text went to the file.
-  EXPECT_EQ(terminal.Cursor(), (TerminalCursor{17, 4, true}));
+  ASSERT_EQ(terminal.AwaitExit(), 2);
+  std::vector<std::string> rows(16);
+  rows.push_back("   recflip: the options are at fault; see recflip(1)");
+  EXPECT_EQ(terminal.Capture(), ScreenOf(rows));
+  EXPECT_EQ(terminal.Cursor(), (TerminalCursor{18, 1, true}));
   EXPECT_EQ(ReadFileBytes(directory + "/OUT").substr(0, 12), "RECFLIP v1.3");
 }
 
@@ -211,7 +217,7 @@ TEST(TerminalTest, RunScreen) {
   expected.push_back("Conversion complete!");
   EXPECT_EQ(terminal.Capture(), ScreenOf(expected));
   EXPECT_FALSE(HasEscape(terminal.Capture(true)));  // the progress line stands still
-  EXPECT_EQ(terminal.Cursor(), (TerminalCursor{8, 21, true}));
+  EXPECT_EQ(terminal.Cursor(), (TerminalCursor{9, 1, true}));
 }
 
 class NotFoundTest : public testing::TestWithParam<int> {};
@@ -223,19 +229,54 @@ TEST_P(NotFoundTest, ReplacesTheRunScreen) {
                                   mode == 1 ? "-D:missing.lst" : "-D:x",
                                   mode == 1 ? "-A:x" : "-A:missing.asc"},
                          .directory = ScratchDirectory()});
-  ASSERT_EQ(terminal.AwaitExit(), 0);
+  ASSERT_EQ(terminal.AwaitExit(), 1);
   std::vector<std::string> expected = BannerRows();
   expected.push_back("");
   expected.push_back("   " + missing + " not found");
   EXPECT_EQ(terminal.Capture(), ScreenOf(expected));
   EXPECT_FALSE(HasEscape(terminal.Capture(true)));
-  EXPECT_EQ(terminal.Cursor(), (TerminalCursor{6, 25, true}));
+  EXPECT_EQ(terminal.Cursor(), (TerminalCursor{7, 1, true}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, NotFoundTest, testing::Values(1, 2),
                          [](const testing::TestParamInfo<int>& info) {
                            return "Mode" + std::to_string(info.param);
                          });
+
+// Every end with both standard streams on the terminal: the status tells it, nothing is written
+// on the screen for scripts, and the shell's prompt starts a line of its own below the last text.
+struct PromptCase {
+  const char* name;
+  std::vector<std::string> args;  // run where DIR.LST holds one record
+  std::string input;              // standard input; empty: the terminal
+  int status;
+  int prompt_row;
+};
+
+class PromptTest : public testing::TestWithParam<PromptCase> {};
+
+TEST_P(PromptTest, StartsOnARowOfItsOwn) {
+  const PromptCase& c = GetParam();
+  const std::string directory = ScratchDirectory();
+  WriteFileBytes(directory + "/DIR.LST", NumberedRecord(1));
+  TmuxTerminal terminal(
+      {.args = c.args, .directory = directory, .input = c.input, .after = "PROMPT$ "});
+  ASSERT_EQ(terminal.AwaitExit(), c.status);
+  const std::vector<std::string> rows = terminal.Capture();
+  EXPECT_EQ(rows[c.prompt_row - 1], "PROMPT$") << rows[c.prompt_row - 2];
+  EXPECT_NE(rows[c.prompt_row - 2], "");
+  for (const std::string& row : rows) EXPECT_EQ(row.find("recflip:"), std::string::npos) << row;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, PromptTest,
+    testing::Values(PromptCase{"Run", {"-C:1", "-D:DIR.LST", "-A:DIR.ASC"}, "", 0, 9},
+                    PromptCase{"Usage", {"-C:1"}, "", 2, 18},
+                    PromptCase{"Help", {"--help"}, "", 0, 18},
+                    PromptCase{"Version", {"--version"}, "", 0, 4},
+                    PromptCase{"NotFound", {"-C:1", "-D:NONE.LST", "-A:X"}, "", 1, 7},
+                    PromptCase{"Fatal", {"-C:1", "-D:DIR.LST", "-A:NODIR/X"}, "/dev/null", 255, 8}),
+    [](const testing::TestParamInfo<PromptCase>& info) { return info.param.name; });
 
 TEST(TerminalTest, TheProgressLineBlinksWhileTheConversionRuns) {
   const std::string directory = ScratchDirectory();
@@ -252,7 +293,7 @@ TEST(TerminalTest, TheProgressLineBlinksWhileTheConversionRuns) {
   ASSERT_EQ(terminal.AwaitExit(), 0);
   EXPECT_EQ(terminal.Capture()[7], "Conversion complete!");
   EXPECT_FALSE(HasEscape(terminal.Capture(true)));
-  EXPECT_EQ(terminal.Cursor(), (TerminalCursor{8, 21, true}));
+  EXPECT_EQ(terminal.Cursor(), (TerminalCursor{9, 1, true}));
   EXPECT_EQ(ReadFileBytes(directory + "/OUT.LST").size(), 96u);
 }
 

@@ -18,11 +18,13 @@ constexpr auto kPollInterval = std::chrono::milliseconds(10);
 constexpr std::chrono::milliseconds kPatience = std::chrono::seconds(10);
 
 // The wrapper's arguments: directory, input, output ("-": closed), text before, gate, size
-// ("rows columns"), job control's resume channel (empty: none), then the program's argv. With job
+// ("rows columns"), job control's resume channel (empty: none), text after, then the program's
+// argv. The text after is printed where the program left the cursor, as a shell's prompt. With job
 // control the program runs as a job of its own; when it stops, the title says so, and it is
 // brought back to the foreground (fg) once the channel is signalled.
 constexpr const char* kWrapper = R"sh(dir=$1 in=$2 out=$3 before=$4 gate=$5 size=$6 jobs=$7
-shift 7
+after=$8
+shift 8
 cd "$dir" || exit 126
 i=0
 while [ "$(stty size)" != "$size" ] && [ $i -lt 500 ]; do sleep 0.01; i=$((i+1)); done
@@ -38,6 +40,7 @@ while [ -n "$jobs" ] && [ $rc -ge 148 ] && [ $rc -le 150 ]; do
   fg >/dev/null
   rc=$?
 done
+printf '%s' "$after"
 printf '\033]2;EXIT:%d\033\\' "$rc"
 exec sleep 3600)sh";
 
@@ -103,7 +106,7 @@ TmuxTerminal::TmuxTerminal(const TerminalRun& run) : server_(UniqueServerName())
   command.insert(command.end(), shell.begin(), shell.end());
   command.insert(command.end(), {"-c", kWrapper, "sh", run.directory, run.input, run.output,
                                  run.before, run.gated ? "go" : "", rows + " " + columns,
-                                 run.job_control ? "resume" : "", RecflipBinary()});
+                                 run.job_control ? "resume" : "", run.after, RecflipBinary()});
   command.insert(command.end(), run.args.begin(), run.args.end());
   command.insert(command.end(), {";", "set", "-g", "window-size", "manual", ";", "set", "-g",
                                  "status", "off"});

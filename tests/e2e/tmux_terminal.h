@@ -18,6 +18,7 @@ struct TerminalRun {
   std::string input = "";   // a file for standard input; empty: the terminal
   std::string output = "";  // a file for standard output; empty: the terminal; "-": closed
   std::string before = "";  // printed on the terminal before the program starts
+  std::string after = "";   // printed where the program leaves the cursor, as a shell's prompt
   std::string lang = "C.UTF-8";
   bool gated = false;  // the program starts only at Start(), so keys can be typed ahead
   // The program runs as a job of a shell with job control, so that a stop stops it (in a group

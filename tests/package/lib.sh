@@ -11,15 +11,16 @@ fail() {
 }
 
 # Runs the program at $1 with no arguments, standard input /dev/null and standard output a file,
-# in a session of its own so that it has no terminal to draw on. It must show the usage screen
-# and end with status 0.
+# in a session of its own so that it has no terminal to draw on. It must show the usage screen,
+# say so on standard error and end with status 2.
 check_usage_screen() {
   local program=$1 out="$scratch/usage.out" status=0
   [ -x "$program" ] || fail "$program is not an executable file"
   setsid -w "$program" </dev/null >"$out" 2>"$scratch/usage.err" || status=$?
-  [ "$status" -eq 0 ] || fail "$program without arguments ended with status $status"
+  [ "$status" -eq 2 ] || fail "$program without arguments ended with status $status"
   grep -q "Program parameters:" "$out" || fail "$program without arguments showed no usage screen"
-  [ ! -s "$scratch/usage.err" ] || fail "$program wrote to standard error: $(cat "$scratch/usage.err")"
+  [ "$(cat "$scratch/usage.err")" = "recflip: the options are at fault; see recflip(1)" ] ||
+    fail "$program wrote to standard error: $(cat "$scratch/usage.err")"
 }
 
 # The regular files under directory $1, as relative paths, one a line, sorted.

@@ -1,0 +1,1 @@
+recflip: NONE: not found
