@@ -1,1 +1,0 @@
-recflip: NONE: not found
