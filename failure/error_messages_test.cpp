@@ -53,14 +53,17 @@ TEST(RaiseErrorTest, ThrowsTheNumberWithTheCallersLocation) {
   FAIL() << "RaiseError returned";
 }
 
-// A report names the same unit whichever system's source of a service raised it.
-TEST(LocationTest, BothSystemsSourcesOfAServiceAreOneUnit) {
+// A report says the same whichever system's source of a service raised it: the service's unit,
+// and no line.
+TEST(LocationTest, BothSystemsSourcesOfAServiceAreOneUnitWithoutLines) {
   const uint16_t files = LocationOf("files.cpp", 1).unit;
-  EXPECT_EQ(LocationOf("/src/platform/files_posix.cpp", 1).unit, files);
-  EXPECT_EQ(LocationOf("C:\\src\\platform\\files_windows.cpp", 1).unit, files);
+  for (const char* source :
+       {"/src/platform/files_posix.cpp", "C:\\src\\platform\\files_windows.cpp"}) {
+    EXPECT_EQ(LocationOf(source, 120).unit, files) << source;
+    EXPECT_EQ(LocationOf(source, 120).position, 0) << source;
+  }
   EXPECT_NE(LocationOf("platform/file_names_posix.cpp", 1).unit, files);
-  EXPECT_EQ(LocationOf("platform/file_names_posix.cpp", 1).unit,
-            LocationOf("file_names.cpp", 1).unit);
+  EXPECT_EQ(LocationOf("convert/list_to_ascii.cpp", 120).position, 120);
 }
 
 }  // namespace

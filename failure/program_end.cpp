@@ -6,24 +6,32 @@
 
 namespace {
 
-// A stable number for a source file: a 16-bit hash of its base name, so that the unit of one
-// file does not change when other files are added or edited. The two systems' sources of one
-// service (files_posix.cpp, files_windows.cpp) are one unit, files.cpp.
-uint16_t UnitNumber(std::string_view file_name) {
-  const size_t slash = file_name.find_last_of("/\\");
-  if (slash != std::string_view::npos) file_name.remove_prefix(slash + 1);
-  // Hashed in two pieces, around the system's part of the name: no memory is asked for on the
-  // way out.
-  std::string_view before = file_name;
+// A source file's base name, in two pieces around the part that names a system
+// ("files_posix.cpp": "files" and ".cpp"); a source of both systems is all in before. Pieces,
+// not a new string: no memory is asked for on the way out.
+struct SourceName {
+  std::string_view before;
   std::string_view after;
+  bool one_systems = false;
+};
+
+SourceName NameOf(std::string_view file) {
+  const size_t slash = file.find_last_of("/\\");
+  if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
   for (const std::string_view system : {"_posix.", "_windows."}) {
-    if (const size_t at = file_name.find(system); at != std::string_view::npos) {
-      before = file_name.substr(0, at);
-      after = file_name.substr(at + system.size() - 1);
+    if (const size_t at = file.find(system); at != std::string_view::npos) {
+      return {file.substr(0, at), file.substr(at + system.size() - 1), true};
     }
   }
+  return {file, {}, false};
+}
+
+// A stable number for a source file: a 16-bit hash of its base name, so that the unit of one
+// file does not change when other files are added or edited. The two systems' sources of one
+// service (files_posix.cpp, files_windows.cpp) are one unit, files.cpp's.
+uint16_t UnitNumber(const SourceName& name) {
   uint32_t hash = 2166136261u;
-  for (const std::string_view piece : {before, after}) {
+  for (const std::string_view piece : {name.before, name.after}) {
     for (const char c : piece) {
       hash ^= static_cast<unsigned char>(c);
       hash *= 16777619u;
@@ -61,7 +69,10 @@ bool ReserveFailureMemory() {
 }
 
 ErrorLocation LocationOf(const char* file, unsigned line) {
-  return {UnitNumber(file), static_cast<uint16_t>(line)};
+  // The lines of one system's source are its own: a failure there is located by its service
+  // alone, so that the programs of both systems report it alike.
+  const SourceName name = NameOf(file);
+  return {UnitNumber(name), static_cast<uint16_t>(name.one_systems ? 0 : line)};
 }
 
 void RaiseError(int number, const char* file, unsigned line) {

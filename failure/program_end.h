@@ -20,7 +20,8 @@ enum ExitStatus : int {
 };
 
 // Where a failing operation was called: the code unit (a number for the source file) and the
-// position in it (the line). Printed as XXXX:XXXX in the report.
+// position in it (the line; 0 in a source of one system's own, whose lines the other system's
+// program does not share). Printed as XXXX:XXXX in the report.
 struct ErrorLocation {
   uint16_t unit = 0;
   uint16_t position = 0;

@@ -342,7 +342,8 @@ void WriteStandardError(std::string_view bytes) {
 TerminalSize QueryTerminalSize(int fd) {
   CONSOLE_SCREEN_BUFFER_INFO info;
   if (GetConsoleScreenBufferInfo(HandleOf(fd), &info) == 0) return {25, 80};
-  return {info.srWindow.Bottom - info.srWindow.Top + 1, info.srWindow.Right - info.srWindow.Left + 1};
+  const SMALL_RECT& window = info.srWindow;
+  return {window.Bottom - window.Top + 1, window.Right - window.Left + 1};
 }
 
 // The console shows every glyph that it is given as a character.
