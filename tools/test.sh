@@ -7,7 +7,9 @@
 #      end-to-end tests run against recflip.exe (the cases that hold on both systems), the two
 #      programs compared run by run, and the zip;
 #   3. the AddressSanitizer + UndefinedBehaviorSanitizer build (build/asan): the same tests;
-#   4. the fuzz targets (clang, libFuzzer; build/fuzz), FUZZ_SECONDS (10) each, side by side.
+#   4. the fuzz targets (clang, libFuzzer; build/fuzz), FUZZ_SECONDS (10) each, side by side;
+#   5. the Debian packages (tools/debian_package.sh, build/debian): dpkg-buildpackage with the
+#      tests, then lintian and the binary package's contents (tests/package/debian_test.sh).
 # A step that fails does not stop the later ones. Each step's full output goes to
 # build/test-logs/; the end is a summary of what ran and passed, and the exit status is 0 only
 # when everything passed.
@@ -190,6 +192,28 @@ else
   bad=$(grep -c 'FAILED' "$logs/fuzz.log")
   failed=$((failed + (bad > 0 ? bad : 1))) status=1
   note "fuzz (build/fuzz)" "FAILED ($(grep -m 1 -E 'FAILED|needs|no ' "$logs/fuzz.log"))"
+fi
+
+# --- 5. the Debian packages ------------------------------------------------------------------
+echo "== debian: build/debian =="
+begun=$SECONDS
+missing=()
+command -v git >/dev/null || missing+=(git)
+command -v dpkg-buildpackage >/dev/null || missing+=(dpkg-dev)
+command -v dh >/dev/null || missing+=(debhelper)
+command -v lintian >/dev/null || missing+=(lintian)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "skipped: install ${missing[*]} (apt-get install ${missing[*]})"
+  note "debian (build/debian)" "SKIPPED, needs: apt-get install ${missing[*]}"
+elif tools/debian_package.sh >"$logs/debian.log.build" 2>&1 &&
+     bash tests/package/debian_test.sh build/debian . >"$logs/debian.log" 2>&1; then
+  passed=$((passed + 1))
+  cat "$logs/debian.log"
+  note "debian (build/debian)" "built, tested, lintian clean   $((SECONDS - begun)) s"
+else
+  tail -n 30 "$logs/debian.log.build" "$logs/debian.log" 2>/dev/null
+  failed=$((failed + 1)) status=1
+  note "debian (build/debian)" "FAILED, see $logs/debian.log.build and $logs/debian.log"
 fi
 
 # --- summary ----------------------------------------------------------------------------------

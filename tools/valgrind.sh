@@ -14,7 +14,7 @@
 # findings, and the tail of a failing shard's test output. A test binary that replaces operator
 # new keeps its own (somalloc=nouserintercepts); memcheck still sees the memory it takes.
 # tools/valgrind.supp lists the few reports from outside the program that are not counted.
-# The package tests (shell scripts around cmake and cpack) are not run here, and the property
+# The package tests (shell scripts around cmake, git and dpkg) are not run here, and the property
 # tests run 8 random cases each unless RECFLIP_CASES says otherwise.
 # Needs valgrind (Debian package valgrind).
 set -euo pipefail

@@ -71,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Under an address-space limit (ulimit -v) the program runs, or ends with a message: the
 // system's loader's, its own start-up message, or a fatal report of memory; never by a signal.
-// 3,000 KB, as the manual page says, is enough for the largest conversions.
+// 3,000 KB, as the manual page says, is enough for the largest conversions, and 6,000 KB where
+// the shared C++ runtime is loaded too.
 TEST(MemoryLimitTest, EndsWithAMessageOrCompletes) {
   const std::string binary = ReadFileBytes(RecflipBinary());
   if (binary.find("__asan_init") != std::string::npos) {
@@ -81,6 +82,7 @@ TEST(MemoryLimitTest, EndsWithAMessageOrCompletes) {
     GTEST_SKIP() << "a program with the C library linked in dies in the library's own start-up "
                     "under a tight limit, before it runs";
   }
+  const rlim_t enough = binary.find("libstdc++.so") != std::string::npos ? 6000 : 3000;
   const std::string directory = ScratchDirectory();
   WriteFileBytes(directory + "/MAX.ASC", NumberedText(1, 661));
   WriteFileBytes(directory + "/MAX.LST", NumberedRecords(1, 661));
@@ -91,7 +93,7 @@ TEST(MemoryLimitTest, EndsWithAMessageOrCompletes) {
   const std::vector<Run> runs = {{{"-C:2", "-D:NEW.LST", "-A:MAX.ASC"}, "NEW.LST", NumberedRecords(1, 661)},
                                  {{"-C:1", "-D:MAX.LST", "-A:NEW.ASC"}, "NEW.ASC", NumberedText(1, 661)}};
   for (const auto& [args, target, whole] : runs) {
-    for (rlim_t kilobytes = 2048; kilobytes <= 4096; kilobytes += 8) {
+    for (rlim_t kilobytes = 2048; kilobytes <= enough + 1096; kilobytes += 8) {
       unlink((directory + "/" + target).c_str());
       const RunResult run = RunRecflip(args, {.directory = directory, .prepare = [kilobytes] {
                                                 const rlimit limit{kilobytes * 1024, kilobytes * 1024};
@@ -104,7 +106,7 @@ TEST(MemoryLimitTest, EndsWithAMessageOrCompletes) {
       EXPECT_TRUE(run.exit_status == 0 || loader || start_up || memory)
           << args[0] << " under " << kilobytes << " KB: status " << run.exit_status << ", signal "
           << run.signal << ", output " << run.output << ", errors " << run.errors;
-      if (kilobytes >= 3000) {
+      if (kilobytes >= enough) {
         EXPECT_EQ(run.exit_status, 0) << args[0] << " does not run in " << kilobytes << " KB";
         EXPECT_TRUE(ReadFileBytes(directory + "/" + target) == whole) << target;
       }
