@@ -10,9 +10,16 @@ command -v tmux >/dev/null || { echo "tmux is not installed (apt-get install tmu
 mkdir -p "$scratch/files/sub"
 touch "$scratch/files/SAMPLE.LST" "$scratch/files/sample.asc" "$scratch/files/sub/inner.asc"
 unset TMUX
-server="recflip-completion-$$"
-tmux_() { tmux -L "$server" "$@"; }
-trap 'tmux_ kill-server 2>/dev/null; rm -rf "$scratch"' EXIT
+# A server of its own for each shell: a name is never used again once its server is gone.
+shell=bash
+tmux_() { tmux -L "recflip-completion-$$-$shell" "$@"; }
+stop_server() {  # and its socket, which tmux leaves behind
+  local socket
+  socket=$(tmux_ display -p '#{socket_path}' 2>/dev/null) || return 0
+  tmux_ kill-server 2>/dev/null || true
+  rm -f "$socket"
+}
+trap 'stop_server; rm -rf "$scratch"' EXIT
 
 # wait_for TEXT: until the pane's cursor row reads TEXT (trailing blanks aside) with the cursor
 # at column CURSOR (0-based), for up to 5 s.
@@ -47,13 +54,12 @@ cases() {
   complete_line 'recflip --v' 'recflip --version '
 }
 
-shell=bash
 tmux_ -f /dev/null new-session -d -x 80 -y 25 -s t -c "$scratch/files" -e PS1='$ ' \
   bash --norc --noprofile -i \; set -g status off
 tmux_ send-keys -t t "source '$bash_completion'; clear" Enter
 wait_for '$' 2
 cases
-tmux_ kill-server
+stop_server
 
 if command -v zsh >/dev/null; then
   shell=zsh

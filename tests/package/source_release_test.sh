@@ -1,30 +1,36 @@
 #!/usr/bin/env bash
-# The dist target makes RELEASE.tar.gz in seconds, holding under RELEASE/ exactly the
-# files that git tracks; unpacked elsewhere, it configures, builds (warnings as errors) and
-# passes the tests that need no second build. Exits 77 (skipped) where SOURCE_DIR is not a git
-# checkout of its own, as in the unpacked release.
-# Usage: source_release_test.sh CMAKE BUILD_DIR SOURCE_DIR RELEASE GENERATOR
+# "list": the dist target makes RELEASE.tar.gz in seconds, holding under RELEASE/ exactly the
+# files that git tracks. "build": that tarball, unpacked elsewhere, configures, builds (warnings
+# as errors) and passes the tests that need no second build. Exits 77 (skipped) where SOURCE_DIR
+# is not a git checkout of its own, as in the unpacked release.
+# Usage: source_release_test.sh list|build CMAKE BUILD_DIR SOURCE_DIR RELEASE GENERATOR
 source "$(dirname "$0")/lib.sh"
-cmake=$1 build=$2 source=$3 release=$4 generator=$5
+mode=$1 cmake=$2 build=$3 source=$4 release=$5 generator=$6
 command -v git >/dev/null || { echo "git is not installed (apt-get install git)"; exit 77; }
 top=$(git -C "$source" rev-parse --show-toplevel 2>/dev/null) || true
 [ "$top" = "$(realpath "$source")" ] || { echo "$source is not a git checkout of its own"; exit 77; }
 
 tarball="$build/$release.tar.gz"
-rm -f "$tarball"
-begun=$SECONDS
-"$cmake" --build "$build" --target dist >"$scratch/release.log" 2>&1 ||
-  fail "the dist target failed:"$'\n'"$(cat "$scratch/release.log")"
-[ $((SECONDS - begun)) -le 10 ] || fail "the source release took $((SECONDS - begun)) s"
-[ -f "$tarball" ] || fail "dist made no $tarball"
+if [ "$mode" = list ]; then
+  rm -f "$tarball"
+  begun=$SECONDS
+  "$cmake" --build "$build" --target dist >"$scratch/release.log" 2>&1 ||
+    fail "the dist target failed:"$'\n'"$(cat "$scratch/release.log")"
+  [ $((SECONDS - begun)) -le 10 ] || fail "the source release took $((SECONDS - begun)) s"
+  [ -f "$tarball" ] || fail "dist made no $tarball"
 
-tar -tzf "$tarball" >"$scratch/entries" || fail "$tarball is not a sound tar.gz file"
-outside=$(grep -v "^$release/" "$scratch/entries") || true
-[ -z "$outside" ] || fail "entries outside $release/:"$'\n'"$(head -n 5 <<<"$outside")"
-grep -v '/$' "$scratch/entries" | sed "s|^$release/||" | LC_ALL=C sort >"$scratch/released"
-git -C "$source" ls-files | LC_ALL=C sort >"$scratch/tracked"
-diff -u "$scratch/tracked" "$scratch/released" >"$scratch/diff" ||
-  fail "the release's files differ from git ls-files (- tracked only, + released only):"$'\n'"$(head -n 30 "$scratch/diff")"
+  tar -tzf "$tarball" >"$scratch/entries" || fail "$tarball is not a sound tar.gz file"
+  outside=$(grep -v "^$release/" "$scratch/entries") || true
+  [ -z "$outside" ] || fail "entries outside $release/:"$'\n'"$(head -n 5 <<<"$outside")"
+  grep -v '/$' "$scratch/entries" | sed "s|^$release/||" | LC_ALL=C sort >"$scratch/released"
+  git -C "$source" ls-files | LC_ALL=C sort >"$scratch/tracked"
+  diff -u "$scratch/tracked" "$scratch/released" >"$scratch/diff" ||
+    fail "the release's files differ from git ls-files (- tracked only, + released only):"$'\n'"$(head -n 30 "$scratch/diff")"
+  echo "$(wc -l <"$scratch/released") files in $tarball"
+  exit
+fi
+
+[ -f "$tarball" ] || fail "no $tarball"
 
 # The tests that run the program as an ordinary user need to reach it.
 chmod 755 "$scratch"
