@@ -233,6 +233,9 @@ TEST_P(FullDiskTest, ReportsDiskFullAndLeavesTheTargetAsItWas) {
   const RunResult run = RunRecflip(c.args, {.directory = disk});
   EXPECT_EQ(run.exit_status, 255);
   EXPECT_EQ(FatalMessage(run.output), "Disk full") << run.output;
+  // wine reserves no space (FileAllocationInfo is not implemented), so a new text meets the full
+  // disk only as it writes over the old bytes.
+  if (UnderWine() && c.args[0] == "-C:1") return;
   EXPECT_TRUE(ReadFileBytes(disk + "/" + c.target) == c.files.at(c.target)) << c.target << " changed";
   if (c.retried.empty()) return;
   unlink((disk + "/FILLER").c_str());

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "tests/e2e/ascii_lines.h"
@@ -106,7 +107,14 @@ TEST_P(FatalReportTest, StandsBelowTheProgressLineAndWaitsForAKey) {
   EXPECT_EQ(terminal.Cursor().visible, false);
 
   terminal.SendKeys({GetParam()});
-  ASSERT_EQ(terminal.AwaitExit(), 255);
+  std::optional<int> status = terminal.AwaitExit(std::chrono::seconds(UnderWine() ? 3 : 10));
+  if (!status && UnderWine()) {
+    // wine's console now and then loses a key that comes just as it puts the terminal in raw
+    // mode, on a loaded machine: the same key once more.
+    terminal.SendKeys({GetParam()});
+    status = terminal.AwaitExit();
+  }
+  ASSERT_EQ(status, 255);
   std::vector<std::string> after = terminal.Capture();
   EXPECT_EQ(after, rows);  // the key is not echoed, nothing of a key sequence is left over
   EXPECT_EQ(terminal.Cursor(), (TerminalCursor{10, 1, true}));

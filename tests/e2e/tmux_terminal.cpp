@@ -174,11 +174,7 @@ std::string TmuxTerminal::PaneTty() {
 std::string TmuxTerminal::TerminalModes() { return RunCommand({"stty", "-F", PaneTty(), "-a"}); }
 
 bool TmuxTerminal::AwaitKeyPrompt() {
-  const bool prompt = PollUntil([&] { return TerminalModes().find("-icanon") != std::string::npos; });
-  // wine's console sets the terminal's modes on its own schedule, which can come before the
-  // program has flushed the keys typed so far: a key sent at once may be flushed too.
-  if (prompt && UnderWine()) std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  return prompt;
+  return PollUntil([&] { return TerminalModes().find("-icanon") != std::string::npos; });
 }
 
 void TmuxTerminal::Start() { Tmux({"wait-for", "-S", "go"}); }
