@@ -42,18 +42,17 @@ void WritePendingOutput(bool raise_device_error) {
   WriteStream(bytes, raise_device_error);
 }
 
-// The changes, and the whole screen as it then stands, which a continue after a stop draws
-// (the terminal shows anything by then). A continue during this write leaves that to it.
+// The changes; after a continue from a stop, when the terminal shows anything, the whole screen,
+// again as long as continues come during the write.
 void DrawChanges() {
   if (display.terminal < 0) return;
-  const TerminalSize size = QueryTerminalSize(display.terminal);
-  const std::string bytes = RenderChanges(Console, display.view, size, &LocaleIsUtf8);
-  if (bytes.empty()) return;
-  TerminalView unknown = UnknownView(Console);
-  const std::string whole = RenderChanges(Console, unknown, size, &LocaleIsUtf8);
-  BeginTerminalWrite(whole);
-  WriteToTerminal(display.terminal, bytes);
-  if (EndTerminalWrite()) WriteToTerminal(display.terminal, whole);
+  bool whole = TakeContinue();
+  do {
+    if (whole) display.view = UnknownView(Console);
+    const TerminalSize size = QueryTerminalSize(display.terminal);
+    WriteToTerminal(display.terminal, RenderChanges(Console, display.view, size, &LocaleIsUtf8));
+    whole = TakeContinue();
+  } while (whole);
 }
 
 }  // namespace
@@ -68,7 +67,10 @@ void StartConsole() {
   if (display.terminal >= 0 || display.output_is_console || display.input_is_console) {
     CatchTerminalSignals();
   }
-  if (display.terminal >= 0) SetTerminationReset(display.terminal, kTerminalReset);
+  if (display.terminal >= 0) {
+    SetTerminationReset(display.terminal, kTerminalReset);
+    SetRedraw(DrawChanges);
+  }
   Console.output = display.output_is_console && !dumb ? TextOutput::kCells
                                                       : TextOutput::kStandardOutput;
   // Keys typed while the screen is drawn on the terminal that is standard input stay off it.

@@ -44,6 +44,7 @@ int OpenRetrying(const std::string& path, int flags) {
   for (;;) {
     const int fd = open(path.c_str(), flags | O_CLOEXEC, 0666);
     if (fd >= 0 || errno != EINTR) return fd;
+    RedrawAfterContinue();  // a FIFO's open waits for its other end
   }
 }
 
@@ -56,6 +57,7 @@ int LockWholeFile(int fd, short type) {
   for (;;) {
     if (fcntl(fd, F_OFD_SETLKW, &whole) == 0) return 0;
     if (errno != EINTR) return errno;
+    RedrawAfterContinue();
   }
 }
 
@@ -63,7 +65,10 @@ int LockWholeFile(int fd, short type) {
 int WriteFully(int fd, const char* bytes, size_t size, std::optional<int64_t> offset) {
   while (size > 0) {
     const ssize_t n = offset ? pwrite(fd, bytes, size, *offset) : write(fd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR) {
+      RedrawAfterContinue();  // a FIFO waits for its reader
+      continue;
+    }
     if (n < 0) return errno;
     if (n == 0) return ENOSPC;  // nothing taken: no room
     bytes += n;
@@ -81,7 +86,10 @@ size_t ReadFully(std::span<char> into, std::optional<int64_t> offset) {
     const ssize_t n = offset
                           ? pread(TheOpenFile.fd, at, wanted, *offset + static_cast<int64_t>(total))
                           : read(TheOpenFile.fd, at, wanted);
-    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EINTR) {
+      RedrawAfterContinue();  // a FIFO waits for its writer
+      continue;
+    }
     if (n < 0) RaiseFileError(errno, FileOperation::kReading);
     if (n == 0) break;
     total += static_cast<size_t>(n);

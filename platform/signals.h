@@ -4,7 +4,8 @@
 // the terminal (the reset bytes written, the saved modes put back) and then end the process by
 // that same signal, so the parent sees the real cause; one that was ignored at start (nohup)
 // stays ignored. SIGTSTP, SIGTTIN and SIGTTOU restore the terminal the same way and stop the
-// process; SIGCONT sets the running modes again and draws the whole screen anew.
+// process; SIGCONT sets the running modes again and leaves the whole screen to be drawn anew by
+// the program's own flow (SetRedraw below).
 #pragma once
 
 #include <string_view>
@@ -31,11 +32,15 @@ void IgnoreClosedOutput();
 void IgnoreFileSizeLimit();
 
 // The bytes a termination or a stop writes to fd (at most 63 bytes kept), e.g. "show the cursor,
-// reset colours"; fd is also the terminal that a continue draws on. fd -1: nothing is written.
+// reset colours". fd -1: nothing is written.
 void SetTerminationReset(int fd, std::string_view bytes);
 
-// Around every write of the program to the terminal: whole_screen is what a continue draws from
-// now on (the whole model, the terminal assumed to show anything). A continue that comes during
-// the write leaves the drawing to the program: EndTerminalWrite says whether it must.
-void BeginTerminalWrite(std::string_view whole_screen);
-bool EndTerminalWrite();
+// After a continue the terminal shows anything: the whole screen is drawn anew, in the program's
+// own flow. draw is the console's procedure that brings the terminal up to date (nullptr:
+// none); it asks TakeContinue whether the whole screen is to be drawn.
+void SetRedraw(void (*draw)());
+// Whether a continue has come since the last call.
+bool TakeContinue();
+// Called by the calls that wait (for a lock, a key, a FIFO's other end) when a signal interrupts
+// them, before they wait again: draws the screen when a continue has come.
+void RedrawAfterContinue();

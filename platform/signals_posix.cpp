@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 #include "platform/files.h"
 
@@ -24,14 +23,11 @@ volatile sig_atomic_t found_fd = -1;
 struct termios running_modes;  // set again when the program continues
 volatile sig_atomic_t running_fd = -1;
 
-// The whole screen, drawn anew on continuing. Two buffers: the program fills the one that a
-// handler cannot be reading, then makes it the current one. Made at the first draw (nothing is
-// allocated before the program runs) and never destroyed, so that a signal during the exit
-// finds them still there.
-std::string* redraw = nullptr;
-volatile sig_atomic_t redraw_current = -1;
-volatile sig_atomic_t writing = 0;       // the program is writing to the terminal itself
-volatile sig_atomic_t redraw_owed = 0;   // a continue came while it was
+// Every continue counts one; the program's own flow compares the count with the continues it has
+// seen and then draws the whole screen anew. Only the handler writes the count.
+volatile sig_atomic_t continues = 0;
+sig_atomic_t continues_seen = 0;
+void (*redraw)() = nullptr;
 
 constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
@@ -59,18 +55,11 @@ void RestoreTerminal() {
   if (found_fd >= 0) SetModes(found_fd, &found_modes);
 }
 
-// The terminal made the program's again: its modes, and the whole screen unless the program is
-// in the middle of a write of its own, which then draws the screen itself when it is done.
+// The terminal made the program's again: its modes now, and the screen owed, which the program
+// draws in its own flow.
 void ResumeTerminal() {
   if (running_fd >= 0) SetModes(running_fd, &running_modes);
-  if (writing) {
-    redraw_owed = 1;
-    return;
-  }
-  const int current = redraw_current;
-  if (terminal_fd >= 0 && current >= 0) {
-    WriteAll(terminal_fd, redraw[current].data(), redraw[current].size());
-  }
+  continues = continues + 1;
 }
 
 void RestoreTerminalAndDie(int signal_number) {
@@ -84,8 +73,8 @@ void Install(int signal_number, void (*handler)(int), struct sigaction* previous
 
 // A stop: the terminal restored, then the stop itself by the signal's default action. SIGCONT
 // is held back while this runs, so when the process is continued it is still pending here and
-// its handler draws the screen once this returns. Where the system does not stop the process
-// (an orphaned process group) nothing is pending, and the terminal is set again at once.
+// its handler runs once this returns. Where the system does not stop the process (an orphaned
+// process group) nothing is pending, and the terminal is set again at once.
 void RestoreTerminalAndStop(int signal_number) {
   const int saved_errno = errno;
   RestoreTerminal();
@@ -112,14 +101,15 @@ void Install(int signal_number, void (*handler)(int), struct sigaction* previous
   struct sigaction action {};
   action.sa_handler = handler;
   // No handler interrupts another; SIGTTOU held back also lets a handler set the terminal's
-  // modes while the process is in the background. SA_RESTART: a wait for a key or a lock goes
-  // on by itself.
+  // modes while the process is in the background. No SA_RESTART: a wait that a stop and a
+  // continue interrupt fails with EINTR, and the waiting call draws the screen before it waits
+  // again.
   sigemptyset(&action.sa_mask);
   for (const int stop : kStopSignals) sigaddset(&action.sa_mask, stop);
   sigaddset(&action.sa_mask, SIGCONT);
   sigaddset(&action.sa_mask, SIGTERM);
   sigaddset(&action.sa_mask, SIGHUP);
-  action.sa_flags = SA_RESTART;
+  action.sa_flags = 0;
   sigaction(signal_number, &action, previous);
 }
 
@@ -182,17 +172,15 @@ void SetResumeModes(int fd, const struct termios* modes) {
   running_fd = fd;
 }
 
-void BeginTerminalWrite(std::string_view whole_screen) {
-  writing = 1;
-  if (redraw == nullptr) redraw = new std::string[2];
-  const int next = redraw_current == 0 ? 1 : 0;
-  redraw[next].assign(whole_screen);
-  redraw_current = next;
+void SetRedraw(void (*draw)()) { redraw = draw; }
+
+bool TakeContinue() {
+  const sig_atomic_t now = continues;
+  if (now == continues_seen) return false;
+  continues_seen = now;
+  return true;
 }
 
-bool EndTerminalWrite() {
-  writing = 0;
-  const bool owed = redraw_owed != 0;
-  redraw_owed = 0;
-  return owed;
+void RedrawAfterContinue() {
+  if (redraw != nullptr && continues != continues_seen) redraw();
 }

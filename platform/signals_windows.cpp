@@ -64,6 +64,9 @@ void SetTerminationReset(int fd, std::string_view bytes) {
   reset_length = static_cast<LONG>(length);
 }
 
-void BeginTerminalWrite(std::string_view) {}
+// There are no stops: nothing is ever owed.
+void SetRedraw(void (*)()) {}
 
-bool EndTerminalWrite() { return false; }
+bool TakeContinue() { return false; }
+
+void RedrawAfterContinue() {}

@@ -9,12 +9,14 @@
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "platform/file_errors.h"
+#include "platform/signals.h"
 #include "platform/signals_posix.h"
 
 namespace {
@@ -24,12 +26,20 @@ namespace {
 constexpr int kPromptPauseMilliseconds = 250;
 constexpr int kKeySequenceMilliseconds = 30;
 
+// The waits of the key prompt: a signal that interrupts one redraws the screen when a continue
+// has come, and the wait goes on.
 bool WaitForInput(int fd, int milliseconds) {
   pollfd wanted{fd, POLLIN, 0};
   for (;;) {
     const int ready = poll(&wanted, 1, milliseconds);
     if (ready >= 0 || errno != EINTR) return ready > 0;
+    RedrawAfterContinue();
   }
+}
+
+void Pause(int milliseconds) {
+  timespec left{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) RedrawAfterContinue();
 }
 
 // Standard input's modes as found, put back at the end, while the program keeps echo off.
@@ -53,6 +63,7 @@ bool ReadByte(int fd, char& byte) {
     const ssize_t n = read(fd, &byte, 1);
     if (n == 1) return true;
     if (n == 0 || errno != EINTR) return false;
+    RedrawAfterContinue();
   }
 }
 
@@ -178,7 +189,7 @@ void AwaitKeyPress() {
   quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
   SetResumeModes(0, &quiet);
   SetModes(0, TCSANOW, quiet);
-  poll(nullptr, 0, kPromptPauseMilliseconds);
+  Pause(kPromptPauseMilliseconds);
   termios raw = quiet;
   raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ISIG);
   raw.c_cc[VMIN] = 1;

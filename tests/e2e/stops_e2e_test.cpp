@@ -24,6 +24,7 @@
 #include "tests/e2e/ascii_lines.h"
 #include "tests/e2e/fifo_feeder.h"
 #include "tests/e2e/run_program.h"
+#include "tests/e2e/system_faults.h"
 #include "tests/e2e/tmux_terminal.h"
 
 namespace {
@@ -104,6 +105,35 @@ TEST(StopTest, CtrlZDuringAConversionThenFg) {
   EXPECT_TRUE(terminal.Cursor().visible);
   EXPECT_EQ(terminal.Capture()[7], "Conversion complete!");
   EXPECT_EQ(held.List(), NumberedRecords(1, 3));
+}
+
+// Ctrl+Z while the run waits for a lock that another program holds: fg draws the whole screen
+// anew and the run goes on waiting; once the lock is let go it appends and completes.
+TEST(StopTest, CtrlZWhileWaitingForALockThenFg) {
+  const std::string directory = ScratchDirectory();
+  WriteFileBytes(directory + "/DIR.ASC", NumberedText(1, 2));
+  WriteFileBytes(directory + "/DIR.LST", "");
+  const int held = HoldLocked(directory + "/DIR.LST", F_WRLCK);
+  ASSERT_GE(held, 0) << "the test could not lock the list";
+  TmuxTerminal terminal({.args = {"-C:2", "-D:DIR.LST", "-A:DIR.ASC"},
+                         .directory = directory,
+                         .gated = true,
+                         .job_control = true});
+  terminal.Start();
+  ASSERT_TRUE(terminal.AwaitText("Converting DIR.ASC"));
+  const std::vector<std::string> screen = terminal.Capture();
+
+  terminal.SendKeys({"C-z"});
+  ASSERT_TRUE(terminal.AwaitStopped()) << "Ctrl+Z did not stop the program";
+  terminal.Resume();
+  EXPECT_TRUE(PollUntil([&] { return terminal.Capture() == screen && EchoIsOff(terminal); }))
+      << "the screen was not drawn anew after fg";
+  EXPECT_FALSE(terminal.AwaitExit(std::chrono::milliseconds(200))) << "the run stopped waiting";
+
+  close(held);
+  ASSERT_EQ(terminal.AwaitExit(), 0);
+  EXPECT_EQ(terminal.Capture()[7], "Conversion complete!");
+  EXPECT_EQ(ReadFileBytes(directory + "/DIR.LST"), NumberedRecords(1, 2));
 }
 
 // A stop at the key prompt (kill -TSTP, or SIGTTIN or SIGTTOU as a background job would get;
