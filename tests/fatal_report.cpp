@@ -24,3 +24,8 @@ std::string ErrorLineMessage(std::string_view errors) {
   if (!std::regex_match(errors.begin(), errors.end(), match, line)) return kNoReport;
   return match[2].str();
 }
+
+std::string WithoutSystemReason(std::string_view errors) {
+  static const std::regex reason("(error [0-9]+, [^:\n]+): [^\n]+\n");
+  return std::regex_replace(std::string(errors), reason, "$1\n");
+}

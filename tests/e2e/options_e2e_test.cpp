@@ -65,7 +65,11 @@ TEST_P(EndTest, TellsHowTheRunEnded) {
   mkdir((directory + "/OUT").c_str(), 0755);
   const RunResult run = RunRecflip(GetParam().args, {.directory = directory});
   EXPECT_EQ(run.exit_status, GetParam().status) << run.output;
-  EXPECT_EQ(run.errors, GetParam().errors);
+  if (UnderWine()) {
+    EXPECT_EQ(WithoutSystemReason(run.errors), WithoutSystemReason(GetParam().errors));
+  } else {
+    EXPECT_EQ(run.errors, GetParam().errors);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -34,7 +34,8 @@ TEST(RedirectedScreensTest, FatalErrorReportFollowsTheProgressLine) {
   const std::string rest = run.output.substr(screen.size());
   ASSERT_TRUE(rest.starts_with("\r\n") && rest.ends_with("\r\n")) << run.output;
   EXPECT_EQ(ReportedMessage(rest.substr(2, rest.size() - 4)), "Path not found") << run.output;
-  EXPECT_EQ(run.errors, "recflip: NODIR/OUT.ASC: error 76, Path not found\n");
+  const std::string line = "recflip: NODIR/OUT.ASC: error 76, Path not found\n";
+  EXPECT_EQ(UnderWine() ? WithoutSystemReason(run.errors) : run.errors, line);
 }
 
 TEST(RedirectedScreensTest, NotFoundScreenContinuesTheOutputLine) {

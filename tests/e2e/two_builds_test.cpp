@@ -1,6 +1,7 @@
 // The Linux and the Windows program side by side: started on the same files with the same
 // arguments, the two must end with the same status, write the same bytes to redirected standard
-// output, and leave the same files, byte for byte. RECFLIP_BINARY is the Linux program,
+// output and standard error (but for the system's own words for a failed call), and leave the
+// same files, byte for byte. RECFLIP_BINARY is the Linux program,
 // RECFLIP_WINDOWS_BINARY a launcher of the Windows one (tools/test.sh's Windows step sets both).
 #include <sys/stat.h>
 
@@ -17,6 +18,7 @@
 #include "tests/e2e/ascii_lines.h"
 #include "tests/e2e/random_cases.h"
 #include "tests/e2e/run_program.h"
+#include "tests/fatal_report.h"
 
 namespace {
 
@@ -51,10 +53,8 @@ void ExpectTheSameRun(const Files& files, const std::vector<std::string>& args,
   const RunResult windows_run = RunRecflip(args, {.directory = on_windows, .program = WindowsProgram()});
   EXPECT_EQ(windows_run.exit_status, linux_run.exit_status);
   EXPECT_EQ(windows_run.output, linux_run.output);
-  // A fatal error's line names the system's own reason, in each system's words.
-  if (linux_run.exit_status != 255) {
-    EXPECT_EQ(windows_run.errors, linux_run.errors);
-  }
+  // A fatal error's line ends with the system's own reason, in each system's words.
+  EXPECT_EQ(WithoutSystemReason(windows_run.errors), WithoutSystemReason(linux_run.errors));
   EXPECT_EQ(DirectoryTree(on_windows), DirectoryTree(on_linux));
 }
 
