@@ -1,5 +1,3 @@
-#include <cstdlib>
-#include <exception>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -30,14 +28,6 @@ ExitStatus RunToTheNormalEnd() {
 }
 
 }  // namespace
-
-// What std::terminate calls: abort at once. Nothing can reach it (main catches everything, and
-// nothing thrown crosses a noexcept function), but the C++ runtime's own default, which names the
-// exception's type on standard error, brings its whole demangler with it: 60 KB, a fifth of the
-// program, mapped by every run. Defining the handler here keeps that default out of the link.
-namespace __cxxabiv1 {
-std::terminate_handler __terminate_handler = std::abort;
-}  // namespace __cxxabiv1
 
 int main(int argc, char** argv) {
   OpenClosedStandardStreams();
