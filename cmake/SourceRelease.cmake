@@ -17,7 +17,12 @@ if(failed OR NOT top STREQUAL source)
 endif()
 
 # A commit of the work tree's tracked files as they stand (none when nothing has changed), so
-# that an edit not yet committed is released as it is tested.
+# that an edit not yet committed is released as it is tested. The commit is never kept, so its
+# author is a fixed name, and git needs none configured.
+foreach(who AUTHOR COMMITTER)
+  set(ENV{GIT_${who}_NAME} "RECFLIP developers")
+  set(ENV{GIT_${who}_EMAIL} "developers@recflip.example")
+endforeach()
 execute_process(COMMAND ${GIT} -C ${top} stash create
                 OUTPUT_VARIABLE tree OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 if(tree)
