@@ -1,6 +1,12 @@
 #include "convert/line_reader.h"
 
+#include <bit>
+#include <cstring>
 #include <new>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "failure/error_messages.h"
 #include "failure/program_end.h"
@@ -26,12 +32,44 @@ int PeekByte(TextInput& input) {
   return byte == kEndOfText ? kNoByte : byte;
 }
 
+using Block = unsigned char __attribute__((vector_size(16)));
+
+// Bit i set when byte i of flags is FFh, bit 0 for the byte first in memory.
+unsigned FlagBits(Block flags) {
+#if defined(__SSE2__)
+  return static_cast<unsigned>(_mm_movemask_epi8(reinterpret_cast<__m128i>(flags)));
+#else
+  unsigned bits = 0;
+  for (size_t i = 0; i < sizeof flags; ++i) bits |= (flags[i] & 1u) << i;
+  return bits;
+#endif
+}
+
+// The first byte below 1Bh from at on, or end: every byte with a rule is below 1Bh. Sixteen
+// bytes are tested at once while they last, the rest one by one; without the blocks, scanning
+// the text byte by byte would take -C:2 past its time target.
+const char* FirstLowByte(const char* at, const char* end) {
+  for (; end - at >= static_cast<ptrdiff_t>(sizeof(Block)); at += sizeof(Block)) {
+    Block block;
+    std::memcpy(&block, at, sizeof block);
+    const auto low = block <= static_cast<unsigned char>(kEndOfText);  // FFh in each low byte
+    if (const unsigned bits = FlagBits(reinterpret_cast<Block>(low)); bits != 0) {
+      return at + std::countr_zero(bits);
+    }
+  }
+  while (at < end && static_cast<unsigned char>(*at) > kEndOfText) ++at;
+  return at;
+}
+
 bool HasRule(int byte) { return byte == kNul || byte == kLf || byte == kCr || byte == kEndOfText; }
 
 // The first byte from at on that has a rule (00h, LF, CR or 1Ah), or end.
 const char* FirstRuleByte(const char* at, const char* end) {
-  while (at < end && !HasRule(static_cast<unsigned char>(*at))) ++at;
-  return at;
+  for (;;) {
+    at = FirstLowByte(at, end);
+    if (at == end || HasRule(static_cast<unsigned char>(*at))) return at;
+    ++at;  // a low byte without a rule, a tab say, is plain
+  }
 }
 
 }  // namespace

@@ -117,9 +117,10 @@ TEST(LineReaderTest, StoresEveryByteButTheFourSpecialOnes) {
 }
 
 TEST(LineReaderTest, FindsEachSpecialByteAtEveryPlaceInALongRun) {
-  // A run of plain bytes is stored in one piece: a byte with a rule of its own, or a plain one
-  // just beside them in value, must count wherever it stands in the run.
-  constexpr size_t kRun = 39;
+  // Runs of plain bytes are scanned 16 bytes at a time, the rest one by one; a byte with a rule
+  // of its own, or a plain one just beside them in value, must count wherever it stands: in the
+  // first or a later block of 16, or in the rest.
+  constexpr size_t kRun = 2 * 16 + 7;
   for (size_t at = 1; at + 1 < kRun; ++at) {  // bytes on both sides
     const std::string before(at, 'x');
     const std::string after(kRun - at - 1, 'x');
