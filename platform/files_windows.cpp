@@ -73,6 +73,23 @@ HANDLE OpenOrCreate(FileName name, const FoundName& found, DWORD access) {
   return Open(SystemName(path), access, OPEN_ALWAYS);
 }
 
+// The failure of an open. A directory of the name that is not there is the lookup's finding, as
+// on Linux, where the name is resolved before it is opened: no call of the system failed.
+[[noreturn]] void RaiseOpenError(FileOperation operation) {
+  const int err = LastError();
+  if (err == ERROR_PATH_NOT_FOUND) RaiseError(kPathNotFound);
+  RaiseFileError(err, operation);
+}
+
+bool HasOverlongComponent(std::wstring_view path) {
+  size_t length = 0;
+  for (const wchar_t c : path) {
+    length = c == L'\\' || c == L'/' ? 0 : length + 1;
+    if (length > 255) return true;
+  }
+  return false;
+}
+
 int TakeLock(HANDLE handle, bool exclusive) {
   OVERLAPPED at{};
   at.Offset = kLockOffsetLow;
@@ -173,8 +190,11 @@ void OpenFile(FileName name, FileAccess access) {
   CloseFile();  // one file at a time
   SetFileInUse(name.name);
   const FoundName& found = LookUpName(name);
-  // The typed name: the upper-case one shows a character that code page 437 lacks as '?'.
-  if (IsBadFileName(found.path)) RaiseError(kBadFileName);
+  // The typed name: the upper-case one shows a character that code page 437 lacks as '?'. No
+  // file system of Windows has a component longer than 255 characters.
+  if (IsBadFileName(found.path) || HasOverlongComponent(Utf16(found.path))) {
+    RaiseError(kBadFileName);
+  }
 
   HANDLE handle = INVALID_HANDLE_VALUE;
   bool read_only = false;
@@ -182,14 +202,14 @@ void OpenFile(FileName name, FileAccess access) {
     case FileAccess::kRead:
       handle = Open(SystemName(Utf16(found.path)), GENERIC_READ, OPEN_EXISTING);
       if (handle == INVALID_HANDLE_VALUE) {
-        RaiseFileError(LastError(), FileOperation::kOpenForReading);
+        RaiseOpenError(FileOperation::kOpenForReading);
       }
       break;
     case FileAccess::kReplaceText:
       // Not emptied by the open: the old text stays whole until ReplaceText has its space.
       handle = OpenOrCreate(name, found, GENERIC_WRITE);
       if (handle == INVALID_HANDLE_VALUE) {
-        RaiseFileError(LastError(), FileOperation::kOpenForCreating);
+        RaiseOpenError(FileOperation::kOpenForCreating);
       }
       break;
     case FileAccess::kReadWriteCreate:
@@ -203,7 +223,7 @@ void OpenFile(FileName name, FileAccess access) {
         read_only = true;
       }
       if (handle == INVALID_HANDLE_VALUE) {
-        RaiseFileError(LastError(), FileOperation::kOpenForCreating);
+        RaiseOpenError(FileOperation::kOpenForCreating);
       }
       break;
   }
