@@ -36,16 +36,20 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
   size_t star = std::string_view::npos;
   size_t resume = 0;
   while (n < name.size()) {
+    const size_t here = NameCharacterLength(name, n);
+    const size_t wanted = p < pattern.size() ? NameCharacterLength(pattern, p) : 0;
     if (p < pattern.size() && pattern[p] == '*') {
       star = p++;
       resume = n;
     } else if (p < pattern.size() &&
-               (pattern[p] == '?' || UpperCaseLetter(pattern[p]) == UpperCaseLetter(name[n]))) {
-      ++p;
-      ++n;
+               (pattern[p] == '?' ||
+                SameNameCharacter(pattern.substr(p, wanted), name.substr(n, here)))) {
+      p += wanted;
+      n += here;
     } else if (star != std::string_view::npos) {
-      p = star + 1;  // let the "*" take one byte more
-      n = ++resume;
+      p = star + 1;  // let the "*" take one character more
+      resume += NameCharacterLength(name, resume);
+      n = resume;
     } else {
       return false;
     }

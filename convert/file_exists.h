@@ -15,7 +15,8 @@
 // EMFILE and ENFILE (67) and ENOMEM (7), which are raised.
 int16_t FileExists(FileName name);
 
-// Whether an entry name matches pattern: "*" any run of bytes (also none), "?" any one byte,
-// A-Z and a-z without regard to case, every other byte itself. A leading "." is matched like
-// any byte.
+// Whether an entry name matches pattern: "*" any run of characters (also none), "?" any one
+// character, every other character itself with case ignored as the file system ignores it
+// (NameCharacterLength and SameNameCharacter: on Linux a character is a byte and only A-Z and
+// a-z have a case). A leading "." is matched like any character.
 bool WildcardMatch(std::string_view pattern, std::string_view name);

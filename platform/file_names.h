@@ -48,6 +48,13 @@ inline bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// The characters of names as the file system compares them, for the probe's wildcard match: the
+// length in bytes of the character that begins at name[at] (Linux: one byte; Windows: the UTF-8
+// of one character), and whether two characters are one when case is ignored as the file system
+// ignores it (Linux: as SameIgnoringCase; Windows: as Windows's ordinal comparison).
+size_t NameCharacterLength(std::string_view name, size_t at);
+bool SameNameCharacter(std::string_view a, std::string_view b);
+
 // What the lookup of a name found.
 struct FoundName {
   int error = 0;                   // the errno of a lookup or listing that failed; when it is

@@ -160,3 +160,7 @@ void ForgetNames() {
   Listings.clear();
   Names.clear();
 }
+
+size_t NameCharacterLength(std::string_view, size_t) { return 1; }
+
+bool SameNameCharacter(std::string_view a, std::string_view b) { return SameIgnoringCase(a, b); }

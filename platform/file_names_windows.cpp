@@ -1,5 +1,8 @@
 #include "platform/file_names.h"
 
+#include <windows.h>
+
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -50,4 +53,18 @@ Listing ListingOf(const std::string& directory) {
 void ForgetNames() {
   Listings.clear();
   Names.clear();
+}
+
+size_t NameCharacterLength(std::string_view name, size_t at) {
+  const auto lead = static_cast<unsigned char>(name[at]);
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  return std::min(length, name.size() - at);
+}
+
+bool SameNameCharacter(std::string_view a, std::string_view b) {
+  if (a.size() == 1 && b.size() == 1) return SameIgnoringCase(a, b);
+  const std::wstring wide_a = Utf16(a);
+  const std::wstring wide_b = Utf16(b);
+  return CompareStringOrdinal(wide_a.data(), static_cast<int>(wide_a.size()), wide_b.data(),
+                              static_cast<int>(wide_b.size()), TRUE) == CSTR_EQUAL;
 }
