@@ -63,6 +63,7 @@ void ResumeTerminal() {
 }
 
 void RestoreTerminalAndDie(int signal_number) {
+  redraw = nullptr;  // the undo's writes retry in place: nothing is drawn from a handler
   UndoUnfinishedAppend();
   RestoreTerminal();
   signal(signal_number, SIG_DFL);
