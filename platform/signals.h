@@ -6,6 +6,9 @@
 // stays ignored. SIGTSTP, SIGTTIN and SIGTTOU restore the terminal the same way and stop the
 // process; SIGCONT sets the running modes again and leaves the whole screen to be drawn anew by
 // the program's own flow (SetRedraw below).
+//
+// On Windows the break keys are Ctrl+C and Ctrl+Break, ignored alike; the console's close,
+// logoff and shutdown events take the place of SIGTERM and SIGHUP, and there are no stops.
 #pragma once
 
 #include <string_view>

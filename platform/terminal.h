@@ -1,4 +1,8 @@
 // The terminal and the standard streams, as the console needs them.
+//
+// On Windows the terminal is the console: descriptors 0-2 stand for the standard handles and
+// the controlling terminal is CONOUT$; what is written to it is carried out through the console
+// API, cell by cell, and no escape sequence reaches the console.
 #pragma once
 
 #include <string_view>
