@@ -12,6 +12,8 @@
 wine_env_begin() {
   export LANG=C.UTF-8 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   unset LC_ALL
+  [ ! -d /usr/lib/wine ] || [ -x /usr/lib/wine/wine64-preloader ] ||
+    echo "wine_env: wine64-preloader is not installed; wine will now and then fail to start" >&2
   WINE_ENV_DIR=$(mktemp -d "${TMPDIR:-/tmp}/recflip-wine.XXXXXX") || return 1
   export WINE_ENV_DIR WINEPREFIX=$WINE_ENV_DIR/prefix
   mkdir "$WINEPREFIX" || return 1
