@@ -20,7 +20,7 @@ struct OpenFileState {
   bool regular = true;     // a file on a disk, not a pipe or a device
 };
 
-OpenFileState Current;
+OpenFileState TheOpenFile;
 
 // What an unfinished append needs to be put back. A console event (close, logoff, shutdown) puts
 // it back on a thread of its own while the program runs on: the guard keeps the two apart, and
@@ -128,7 +128,7 @@ size_t ReadFully(std::span<char> into, std::optional<int64_t> offset) {
     const DWORD wanted = static_cast<DWORD>(std::min(into.size() - total, kLargestTransfer));
     DWORD read = 0;
     OVERLAPPED at = At(offset.value_or(0) + static_cast<int64_t>(total));
-    if (ReadFile(Current.handle, into.data() + total, wanted, &read, offset ? &at : nullptr) ==
+    if (ReadFile(TheOpenFile.handle, into.data() + total, wanted, &read, offset ? &at : nullptr) ==
         0) {
       const DWORD err = GetLastError();
       // The end of the file, and a pipe whose writer has gone: no more bytes.
@@ -146,8 +146,8 @@ size_t ReadFully(std::span<char> into, std::optional<int64_t> offset) {
 int CloseOpenFile() {
   AcquireSRWLockExclusive(&Unfinished.guard);
   Unfinished.armed = false;
-  const HANDLE handle = Current.handle;
-  Current = OpenFileState{};
+  const HANDLE handle = TheOpenFile.handle;
+  TheOpenFile = OpenFileState{};
   const int err = CloseHandle(handle) != 0 ? 0 : LastError();
   ReleaseSRWLockExclusive(&Unfinished.guard);
   return err;
@@ -227,26 +227,26 @@ void OpenFile(FileName name, FileAccess access) {
       }
       break;
   }
-  Current = OpenFileState{
+  TheOpenFile = OpenFileState{
       .handle = handle, .read_only = read_only, .regular = GetFileType(handle) == FILE_TYPE_DISK};
   // A file may have just been created: what was learnt of its directory no longer holds.
   if (access != FileAccess::kRead) ForgetNames();
 
   // Locked before the size is taken or a byte written: shared while read, exclusive while
   // written. A device or a pipe has no lock. A failure closes the file untouched.
-  if (!Current.regular) return;
+  if (!TheOpenFile.regular) return;
   const bool writing = access != FileAccess::kRead && !read_only;
   if (const int err = TakeLock(handle, writing); err != 0) {
     CloseAndRaise(err, FileOperation::kLocking);
   }
 }
 
-bool OpenFileIsRegular() { return Current.regular; }
+bool OpenFileIsRegular() { return TheOpenFile.regular; }
 
 int64_t OpenFileSize() {
-  if (!Current.regular) return 0;
+  if (!TheOpenFile.regular) return 0;
   LARGE_INTEGER size;
-  if (GetFileSizeEx(Current.handle, &size) == 0) {
+  if (GetFileSizeEx(TheOpenFile.handle, &size) == 0) {
     RaiseFileError(LastError(), FileOperation::kReading);
   }
   return size.QuadPart;
@@ -257,27 +257,27 @@ size_t ReadAt(int64_t offset, std::span<char> into) { return ReadFully(into, off
 size_t ReadNext(std::span<char> into) { return ReadFully(into, std::nullopt); }
 
 void ReplaceText(std::string_view text) {
-  const HANDLE handle = Current.handle;
+  const HANDLE handle = TheOpenFile.handle;
   const auto size = static_cast<int64_t>(text.size());
-  if (Current.regular) {
+  if (TheOpenFile.regular) {
     if (const int err = ReserveSpace(handle, size); err != 0) {
       CloseAndRaise(err, FileOperation::kWriting);
     }
   }
   if (const int err = WriteFully(handle, text.data(), text.size(),
-                                 Current.regular ? std::optional<int64_t>(0) : std::nullopt);
+                                 TheOpenFile.regular ? std::optional<int64_t>(0) : std::nullopt);
       err != 0) {
     CloseAndRaise(err, FileOperation::kWriting);
   }
-  if (Current.regular) {
+  if (TheOpenFile.regular) {
     if (const int err = CutTo(handle, size); err != 0) CloseAndRaise(err, FileOperation::kWriting);
   }
 }
 
 void BeginAppend(int64_t offset) {
-  if (Current.read_only || !Current.regular) return;
+  if (TheOpenFile.read_only || !TheOpenFile.regular) return;
   const int64_t old_size = OpenFileSize();
-  Unfinished.handle = Current.handle;
+  Unfinished.handle = TheOpenFile.handle;
   Unfinished.old_size = old_size;
   Unfinished.kept_at = offset;
   const int64_t covered = std::clamp<int64_t>(old_size - offset, 0, sizeof Unfinished.kept);
@@ -290,14 +290,14 @@ void BeginAppend(int64_t offset) {
 }
 
 void WriteAt(int64_t offset, std::string_view bytes) {
-  if (Current.read_only) RaiseFileError(ERROR_ACCESS_DENIED, FileOperation::kWriting);
+  if (TheOpenFile.read_only) RaiseFileError(ERROR_ACCESS_DENIED, FileOperation::kWriting);
   AcquireSRWLockExclusive(&Unfinished.guard);
   if (Unfinished.writes_ended) {
     ReleaseSRWLockExclusive(&Unfinished.guard);
     Sleep(INFINITE);  // the process is ending with the file put back
   }
-  const int err = WriteFully(Current.handle, bytes.data(), bytes.size(),
-                             Current.regular ? std::optional<int64_t>(offset) : std::nullopt);
+  const int err = WriteFully(TheOpenFile.handle, bytes.data(), bytes.size(),
+                             TheOpenFile.regular ? std::optional<int64_t>(offset) : std::nullopt);
   ReleaseSRWLockExclusive(&Unfinished.guard);
   if (err != 0) RaiseFileError(err, FileOperation::kWriting);
 }
@@ -317,7 +317,7 @@ void UndoUnfinishedAppend() {
 }
 
 void CloseFile() {
-  if (Current.handle == INVALID_HANDLE_VALUE) return;
+  if (TheOpenFile.handle == INVALID_HANDLE_VALUE) return;
   const int err = CloseOpenFile();
   if (err != 0) RaiseFileError(err, FileOperation::kWriting);
 }
