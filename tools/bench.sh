@@ -269,8 +269,9 @@ for name in start cp floor1@661 floor2@661 line name many1000 many4000 lower6 re
 cmp -s "${lower}work.asc" TEXT661.ASC || { echo "bench.sh: the lower-case path's output differs" >&2; exit 1; }
 check first; cmp -s big/L00001.ASC TEXT10.ASC || { echo "bench.sh: a first conversion in big/ differs" >&2; exit 1; }
 eval "${prepare[error]}"
-status=0; detached ${command[error]} >error.out || status=$?
-[ "$status" = 255 ] && grep -q '^Subscript out of range in module RECFLIP ' error.out ||
+status=0; detached ${command[error]} >error.out 2>error.err || status=$?
+[ "$status" = 255 ] && grep -q '^Subscript out of range in module RECFLIP ' error.out &&
+  grep -qx 'recflip: WORK.LST: error 9, Subscript out of range' error.err ||
   { echo "bench.sh: the error run did not end with error 9 (status $status)" >&2; exit 1; }
 
 # --- times ------------------------------------------------------------------------------------
