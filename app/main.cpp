@@ -34,6 +34,8 @@ int main(int argc, char** argv) {
   // The start-up check: memory for a run and for its way out.
   if (!ReserveFailureMemory()) {
     WriteStandardOutput("Not enough memory to run RECFLIP\r\n", false);
+    // Written as it stands: there is no memory to build the line, nor to show its bytes as
+    // glyphs, so it goes only where no screen is drawn beside it.
     if (!IsTerminal(1) || !SameTerminal(1, 2)) {
       WriteStandardError("recflip: error 7, Out of memory\n");
     }

@@ -12,7 +12,7 @@ namespace {
 struct SourceName {
   std::string_view before;
   std::string_view after;
-  bool one_systems = false;
+  bool of_one_system = false;
 };
 
 SourceName NameOf(std::string_view file) {
@@ -72,7 +72,7 @@ ErrorLocation LocationOf(const char* file, unsigned line) {
   // The lines of one system's source are its own: a failure there is located by its service
   // alone, so that the programs of both systems report it alike.
   const SourceName name = NameOf(file);
-  return {UnitNumber(name), static_cast<uint16_t>(name.one_systems ? 0 : line)};
+  return {UnitNumber(name), static_cast<uint16_t>(name.of_one_system ? 0 : line)};
 }
 
 void RaiseError(int number, const char* file, unsigned line) {
