@@ -1,5 +1,6 @@
 // The file channel: at most one file is open at any time. Every failure of the system is raised
-// through RaiseError with the error number that its errno maps to.
+// through RaiseError with the error number that its code maps to. Its rules are written once, in
+// file_channel.cpp, over the primitives that each system provides (file_primitives.h).
 //
 // Names are looked up as platform/file_names.h says; a file that is created takes the name as it
 // stands.

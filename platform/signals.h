@@ -21,11 +21,6 @@ void RestoreBreakKeys();
 // draw, and the default actions of these signals then do all that is described above.
 void CatchTerminalSignals();
 
-// Catches SIGTERM and SIGHUP (one ignored at start stays ignored), so that they put an unfinished
-// append back (UndoUnfinishedAppend) and restore the terminal before the process ends by them.
-// Called when an append begins, also where no terminal is used; once is enough.
-void CatchTermination();
-
 // A reader of standard output that goes away (SIGPIPE) must not end a conversion half done: the
 // screen text it would have read is lost, as on a full disk, and the conversion goes on.
 void IgnoreClosedOutput();

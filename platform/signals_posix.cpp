@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/files.h"
+#include "platform/file_primitives.h"
 
 namespace {
 
@@ -28,6 +28,12 @@ volatile sig_atomic_t running_fd = -1;
 volatile sig_atomic_t continues = 0;
 sig_atomic_t continues_seen = 0;
 void (*redraw)() = nullptr;
+
+// What a termination puts back first (UndoOnTermination). While terminations are held, the
+// handler only notes the signal, and the release that ends the hold acts on it.
+void (*undo_on_termination)() = nullptr;
+volatile sig_atomic_t holds = 0;
+volatile sig_atomic_t held_signal = 0;
 
 constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
@@ -63,8 +69,12 @@ void ResumeTerminal() {
 }
 
 void RestoreTerminalAndDie(int signal_number) {
+  if (holds > 0) {
+    held_signal = signal_number;
+    return;
+  }
   redraw = nullptr;  // the undo's writes retry in place: nothing is drawn from a handler
-  UndoUnfinishedAppend();
+  if (undo_on_termination != nullptr) undo_on_termination();
   RestoreTerminal();
   signal(signal_number, SIG_DFL);
   raise(signal_number);
@@ -121,6 +131,16 @@ void InstallUnlessIgnored(int signal_number, void (*handler)(int)) {
   if (found.sa_handler != SIG_IGN) Install(signal_number, handler);
 }
 
+// SIGTERM and SIGHUP (one ignored at start stays ignored) put an unfinished append back and
+// restore the terminal before the process ends by them; once is enough.
+void CatchTermination() {
+  static bool caught = false;
+  if (caught) return;
+  caught = true;
+  InstallUnlessIgnored(SIGTERM, RestoreTerminalAndDie);
+  InstallUnlessIgnored(SIGHUP, RestoreTerminalAndDie);
+}
+
 }  // namespace
 
 void IgnoreBreakKeys() {
@@ -128,12 +148,19 @@ void IgnoreBreakKeys() {
   Install(SIGQUIT, SIG_IGN, &previous_quit);
 }
 
-void CatchTermination() {
-  static bool caught = false;
-  if (caught) return;
-  caught = true;
-  InstallUnlessIgnored(SIGTERM, RestoreTerminalAndDie);
-  InstallUnlessIgnored(SIGHUP, RestoreTerminalAndDie);
+void UndoOnTermination(void (*undo)()) {
+  undo_on_termination = undo;
+  CatchTermination();
+}
+
+void HoldTerminations() { holds = holds + 1; }
+
+void ReleaseTerminations() {
+  holds = holds - 1;
+  if (holds > 0 || held_signal == 0) return;
+  const int signal_number = held_signal;
+  held_signal = 0;
+  RestoreTerminalAndDie(signal_number);
 }
 
 void CatchTerminalSignals() {

@@ -1,0 +1,231 @@
+// The file channel's rules, for every system, over the primitives of platform/file_primitives.h.
+#include <algorithm>
+#include <atomic>
+#include <csignal>
+
+#include "failure/error_messages.h"
+#include "failure/program_end.h"
+#include "platform/file_errors.h"
+#include "platform/file_names.h"
+#include "platform/file_primitives.h"
+#include "platform/files.h"
+
+namespace {
+
+struct OpenFileState {
+  SystemFile file = kNoSystemFile;
+  bool read_only = false;  // a kReadWriteCreate file that may not be written
+  bool described = false;  // whether regular has been asked of the system
+  bool regular = true;
+};
+
+OpenFileState TheOpenFile;
+
+// What an unfinished append needs to be put back. A termination reads it, in a signal handler or
+// on a thread of its own: everything is set before armed, and armed is cleared before the file
+// goes.
+struct AppendUndo {
+  volatile std::sig_atomic_t armed = 0;
+  std::atomic<SystemFile> file = kNoSystemFile;
+  int64_t old_size = 0;
+  int64_t kept_at = 0;
+  char kept[96];
+  size_t kept_size = 0;
+};
+
+AppendUndo Unfinished;
+
+// Writes every byte, at offset or else in order; 0 when done, else the code of the failure.
+// Safe in a signal handler.
+int WriteEvery(SystemFile file, std::string_view bytes, int64_t offset) {
+  while (!bytes.empty()) {
+    size_t put = 0;
+    if (const int err = SystemWrite(file, offset, bytes, put); err != 0) return err;
+    if (put == 0) return NoRoomCode();
+    bytes.remove_prefix(put);
+    if (offset != kInOrder) offset += static_cast<int64_t>(put);
+  }
+  return 0;
+}
+
+size_t ReadFully(std::span<char> into, int64_t offset) {
+  size_t total = 0;
+  while (total < into.size()) {
+    const int64_t at = offset == kInOrder ? kInOrder : offset + static_cast<int64_t>(total);
+    size_t got = 0;
+    if (const int err = SystemRead(TheOpenFile.file, at, into.subspan(total), got); err != 0) {
+      RaiseFileError(err, FileOperation::kReading);
+    }
+    if (got == 0) break;
+    total += got;
+  }
+  return total;
+}
+
+// The open file's facts; its kind is remembered for the rest of the open.
+FileFacts DescribeOpenFile() {
+  FileFacts facts;
+  if (const int err = SystemDescribe(TheOpenFile.file, facts); err != 0) {
+    RaiseFileError(err, FileOperation::kReading);
+  }
+  TheOpenFile.described = true;
+  TheOpenFile.regular = facts.regular;
+  return facts;
+}
+
+// The body of the undo: terminations are held by the caller, or this is one.
+void PutBackUnfinishedAppend() {
+  if (!Unfinished.armed) return;
+  const SystemFile file = Unfinished.file;
+  // Cut first: a write back within the old length cannot fail for want of space.
+  SystemCut(file, Unfinished.old_size);
+  WriteEvery(file, {Unfinished.kept, Unfinished.kept_size}, Unfinished.kept_at);
+  Unfinished.armed = 0;
+}
+
+// Closes the open file and forgets it; the code of a failed close, or 0. The close of an append
+// can still fail (a network file system writes the bytes out there): a duplicate keeps the file
+// and its lock past that close, so that such a failure puts the file back too. Once the close
+// has succeeded the append is whole, and nothing is put back from then on.
+int CloseOpenFile() {
+  const SystemFile file = TheOpenFile.file;
+  TheOpenFile = OpenFileState{};
+  if (!Unfinished.armed) return SystemClose(file);
+  HoldTerminations();
+  SystemFile keep = kNoSystemFile;
+  int err = SystemDuplicate(file, keep);
+  if (err == 0) {
+    Unfinished.file = keep;
+    err = SystemClose(file);
+    if (err == 0) {
+      Unfinished.armed = 0;
+      std::atomic_signal_fence(std::memory_order_seq_cst);
+    } else {
+      PutBackUnfinishedAppend();
+    }
+    SystemClose(keep);
+  } else {
+    PutBackUnfinishedAppend();
+    SystemClose(file);
+  }
+  ReleaseTerminations();
+  return err;
+}
+
+[[noreturn]] void CloseAndRaise(int err, FileOperation operation) {
+  CloseOpenFile();
+  RaiseFileError(err, operation);
+}
+
+[[noreturn]] void RaiseOpenFailure(const Opened& opened, FileOperation operation) {
+  if (opened.error < 0) RaiseError(-opened.error);
+  RaiseFileError(opened.error, opened.in_lookup ? FileOperation::kSearching : operation);
+}
+
+}  // namespace
+
+void OpenFile(FileName name, FileAccess access) {
+  CloseFile();  // one file at a time
+  SetFileInUse(name.name);
+
+  Opened opened;
+  bool read_only = false;
+  switch (access) {
+    case FileAccess::kRead:
+      opened = SystemOpen(name, OpenWay::kReadExisting);
+      if (opened.error != 0) RaiseOpenFailure(opened, FileOperation::kOpenForReading);
+      break;
+    case FileAccess::kReplaceText:
+      // Not emptied by the open: the old text stays whole until ReplaceText has its space.
+      opened = SystemOpen(name, OpenWay::kWriteCreating);
+      if (opened.error != 0) RaiseOpenFailure(opened, FileOperation::kOpenForCreating);
+      break;
+    case FileAccess::kReadWriteCreate:
+      opened = SystemOpen(name, OpenWay::kReadWriteCreating);
+      if (!opened.in_lookup && IsWriteRefusal(opened.error)) {
+        // An existing file that may not be written can still be read; a new one that may not
+        // be created is refused here.
+        const int refusal = opened.error;
+        opened = SystemOpen(name, OpenWay::kReadExisting);
+        if (opened.error != 0) RaiseFileError(refusal, FileOperation::kOpenForCreating);
+        read_only = true;
+      }
+      if (opened.error != 0) RaiseOpenFailure(opened, FileOperation::kOpenForCreating);
+      break;
+  }
+  TheOpenFile = OpenFileState{.file = opened.file, .read_only = read_only};
+  if (opened.created) ForgetNames();
+
+  // Locked before the size is taken or a byte written: shared while read, exclusive while
+  // written. A failure closes the file untouched.
+  const bool writing = access != FileAccess::kRead && !read_only;
+  if (const int err = SystemLock(opened.file, writing); err != 0) {
+    CloseAndRaise(err, FileOperation::kLocking);
+  }
+}
+
+bool OpenFileIsRegular() {
+  if (!TheOpenFile.described) DescribeOpenFile();
+  return TheOpenFile.regular;
+}
+
+int64_t OpenFileSize() { return DescribeOpenFile().size; }
+
+size_t ReadAt(int64_t offset, std::span<char> into) { return ReadFully(into, offset); }
+
+size_t ReadNext(std::span<char> into) { return ReadFully(into, kInOrder); }
+
+void ReplaceText(std::string_view text) {
+  const SystemFile file = TheOpenFile.file;
+  const bool regular = OpenFileIsRegular();
+  const auto size = static_cast<int64_t>(text.size());
+  if (regular && size > 0) {
+    const int err = SystemReserve(file, size);
+    if (err != 0 && err != kCannotReserve) CloseAndRaise(err, FileOperation::kWriting);
+  }
+  // In order: the file has just been opened, so a regular one is written from its start.
+  if (const int err = WriteEvery(file, text, kInOrder); err != 0) {
+    CloseAndRaise(err, FileOperation::kWriting);
+  }
+  if (regular) {
+    if (const int err = SystemCut(file, size); err != 0) {
+      CloseAndRaise(err, FileOperation::kWriting);
+    }
+  }
+}
+
+void BeginAppend(int64_t offset) {
+  if (TheOpenFile.read_only || !OpenFileIsRegular()) return;
+  const int64_t old_size = OpenFileSize();
+  Unfinished.file = TheOpenFile.file;
+  Unfinished.old_size = old_size;
+  Unfinished.kept_at = offset;
+  const int64_t covered = std::clamp<int64_t>(old_size - offset, 0, sizeof Unfinished.kept);
+  Unfinished.kept_size = ReadAt(offset, {Unfinished.kept, static_cast<size_t>(covered)});
+  UndoOnTermination(UndoUnfinishedAppend);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  Unfinished.armed = 1;
+}
+
+void WriteAt(int64_t offset, std::string_view bytes) {
+  if (TheOpenFile.read_only) RaiseFileError(AccessDeniedCode(), FileOperation::kWriting);
+  const int64_t at = OpenFileIsRegular() ? offset : kInOrder;
+  // A termination that comes while an append writes waits for the write, then puts it back.
+  const bool undoable = Unfinished.armed != 0;
+  if (undoable) HoldTerminations();
+  const int err = WriteEvery(TheOpenFile.file, bytes, at);
+  if (undoable) ReleaseTerminations();
+  if (err != 0) RaiseFileError(err, FileOperation::kWriting);
+}
+
+void UndoUnfinishedAppend() {
+  HoldTerminations();
+  PutBackUnfinishedAppend();
+  ReleaseTerminations();
+}
+
+void CloseFile() {
+  if (TheOpenFile.file == kNoSystemFile) return;
+  const int err = CloseOpenFile();
+  if (err != 0) RaiseFileError(err, FileOperation::kWriting);
+}

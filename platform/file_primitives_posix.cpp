@@ -1,0 +1,112 @@
+#include "platform/file_primitives.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "failure/error_messages.h"
+#include "platform/signals.h"
+
+namespace {
+
+int Fd(SystemFile file) { return static_cast<int>(file); }
+
+// The errno of a call that answered -1, or 0; a call that a signal interrupted is made again.
+template <typename Call>
+int Retrying(Call call) {
+  for (;;) {
+    if (call() >= 0) return 0;
+    if (errno != EINTR) return errno;
+    RedrawAfterContinue();  // a FIFO waits for its other end, a lock for its holder
+  }
+}
+
+}  // namespace
+
+Opened SystemOpen(FileName name, OpenWay way) {
+  Opened opened;
+  if (IsBadFileName(name.name)) return {.error = -kBadFileName};
+  const FoundName& found = LookUpName(name);
+  if (found.error != 0) return {.error = found.error, .in_lookup = true};
+  if (!found.directories_found) return {.error = -kPathNotFound};
+  if (way != OpenWay::kReadExisting && found.others_twin) {
+    return {.error = EACCES, .in_lookup = true};
+  }
+  const int flags = way == OpenWay::kReadExisting    ? O_RDONLY
+                    : way == OpenWay::kWriteCreating ? O_WRONLY | O_CREAT
+                                                     : O_RDWR | O_CREAT;
+  int fd = -1;
+  opened.error = Retrying([&] { return fd = open(found.path.c_str(), flags | O_CLOEXEC, 0666); });
+  opened.file = fd;
+  // A name that matched nothing has just been created.
+  opened.created = opened.error == 0 && !found.last_found;
+  return opened;
+}
+
+// A whole-file lock on the open file description, so that it holds for this open alone and goes
+// with its close.
+int SystemLock(SystemFile file, bool exclusive) {
+  struct flock whole {};
+  whole.l_type = exclusive ? F_WRLCK : F_RDLCK;
+  whole.l_whence = SEEK_SET;  // start 0, length 0: the whole file, however it grows
+  return Retrying([&] { return fcntl(Fd(file), F_OFD_SETLKW, &whole); });
+}
+
+int SystemDescribe(SystemFile file, FileFacts& facts) {
+  struct stat info;
+  if (const int err = Retrying([&] { return fstat(Fd(file), &info); }); err != 0) return err;
+  facts.regular = S_ISREG(info.st_mode);
+  facts.size = facts.regular ? info.st_size : 0;
+  return 0;
+}
+
+int SystemRead(SystemFile file, int64_t offset, std::span<char> into, size_t& got) {
+  ssize_t n = 0;
+  const int err = Retrying([&] {
+    return n = offset == kInOrder ? read(Fd(file), into.data(), into.size())
+                                  : pread(Fd(file), into.data(), into.size(), offset);
+  });
+  got = err == 0 ? static_cast<size_t>(n) : 0;
+  return err;
+}
+
+int SystemWrite(SystemFile file, int64_t offset, std::string_view bytes, size_t& put) {
+  ssize_t n = 0;
+  const int err = Retrying([&] {
+    return n = offset == kInOrder ? write(Fd(file), bytes.data(), bytes.size())
+                                  : pwrite(Fd(file), bytes.data(), bytes.size(), offset);
+  });
+  put = err == 0 ? static_cast<size_t>(n) : 0;
+  return err;
+}
+
+int SystemReserve(SystemFile file, int64_t size) {
+  const int err = Retrying([&] { return fallocate(Fd(file), FALLOC_FL_KEEP_SIZE, 0, size); });
+  const bool cannot = err == EOPNOTSUPP || err == ENOSYS || err == ESPIPE || err == ENODEV;
+  return cannot ? kCannotReserve : err;
+}
+
+int SystemCut(SystemFile file, int64_t size) {
+  return Retrying([&] { return ftruncate(Fd(file), size); });
+}
+
+int SystemDuplicate(SystemFile file, SystemFile& copy) {
+  int fd = -1;
+  const int err = Retrying([&] { return fd = fcntl(Fd(file), F_DUPFD_CLOEXEC, 0); });
+  copy = fd;
+  return err;
+}
+
+// Linux releases the descriptor even when close is interrupted, so it is never made again.
+int SystemClose(SystemFile file) {
+  if (close(Fd(file)) != 0 && errno != EINTR) return errno;
+  return 0;
+}
+
+int AccessDeniedCode() { return EACCES; }
+
+int NoRoomCode() { return ENOSPC; }
+
+bool IsWriteRefusal(int code) { return code == EACCES || code == EPERM; }
