@@ -21,6 +21,8 @@ struct OpenFileState {
 
 OpenFileState TheOpenFile;
 
+FilePrimitives Call;  // the system's own, or a test's
+
 // What an unfinished append needs to be put back. A termination reads it, in a signal handler or
 // on a thread of its own: everything is set before armed, and armed is cleared before the file
 // goes.
@@ -40,7 +42,7 @@ AppendUndo Unfinished;
 int WriteEvery(SystemFile file, std::string_view bytes, int64_t offset) {
   while (!bytes.empty()) {
     size_t put = 0;
-    if (const int err = SystemWrite(file, offset, bytes, put); err != 0) return err;
+    if (const int err = Call.write(file, offset, bytes, put); err != 0) return err;
     if (put == 0) return NoRoomCode();
     bytes.remove_prefix(put);
     if (offset != kInOrder) offset += static_cast<int64_t>(put);
@@ -53,7 +55,7 @@ size_t ReadFully(std::span<char> into, int64_t offset) {
   while (total < into.size()) {
     const int64_t at = offset == kInOrder ? kInOrder : offset + static_cast<int64_t>(total);
     size_t got = 0;
-    if (const int err = SystemRead(TheOpenFile.file, at, into.subspan(total), got); err != 0) {
+    if (const int err = Call.read(TheOpenFile.file, at, into.subspan(total), got); err != 0) {
       RaiseFileError(err, FileOperation::kReading);
     }
     if (got == 0) break;
@@ -65,7 +67,7 @@ size_t ReadFully(std::span<char> into, int64_t offset) {
 // The open file's facts; its kind is remembered for the rest of the open.
 FileFacts DescribeOpenFile() {
   FileFacts facts;
-  if (const int err = SystemDescribe(TheOpenFile.file, facts); err != 0) {
+  if (const int err = Call.describe(TheOpenFile.file, facts); err != 0) {
     RaiseFileError(err, FileOperation::kReading);
   }
   TheOpenFile.described = true;
@@ -78,7 +80,7 @@ void PutBackUnfinishedAppend() {
   if (!Unfinished.armed) return;
   const SystemFile file = Unfinished.file;
   // Cut first: a write back within the old length cannot fail for want of space.
-  SystemCut(file, Unfinished.old_size);
+  Call.cut(file, Unfinished.old_size);
   WriteEvery(file, {Unfinished.kept, Unfinished.kept_size}, Unfinished.kept_at);
   Unfinished.armed = 0;
 }
@@ -90,25 +92,25 @@ void PutBackUnfinishedAppend() {
 int CloseOpenFile() {
   const SystemFile file = TheOpenFile.file;
   TheOpenFile = OpenFileState{};
-  if (!Unfinished.armed) return SystemClose(file);
-  HoldTerminations();
+  if (!Unfinished.armed) return Call.close(file);
+  Call.hold_terminations();
   SystemFile keep = kNoSystemFile;
-  int err = SystemDuplicate(file, keep);
+  int err = Call.duplicate(file, keep);
   if (err == 0) {
     Unfinished.file = keep;
-    err = SystemClose(file);
+    err = Call.close(file);
     if (err == 0) {
       Unfinished.armed = 0;
       std::atomic_signal_fence(std::memory_order_seq_cst);
     } else {
       PutBackUnfinishedAppend();
     }
-    SystemClose(keep);
+    Call.close(keep);
   } else {
     PutBackUnfinishedAppend();
-    SystemClose(file);
+    Call.close(file);
   }
-  ReleaseTerminations();
+  Call.release_terminations();
   return err;
 }
 
@@ -132,21 +134,21 @@ void OpenFile(FileName name, FileAccess access) {
   bool read_only = false;
   switch (access) {
     case FileAccess::kRead:
-      opened = SystemOpen(name, OpenWay::kReadExisting);
+      opened = Call.open(name, OpenWay::kReadExisting);
       if (opened.error != 0) RaiseOpenFailure(opened, FileOperation::kOpenForReading);
       break;
     case FileAccess::kReplaceText:
       // Not emptied by the open: the old text stays whole until ReplaceText has its space.
-      opened = SystemOpen(name, OpenWay::kWriteCreating);
+      opened = Call.open(name, OpenWay::kWriteCreating);
       if (opened.error != 0) RaiseOpenFailure(opened, FileOperation::kOpenForCreating);
       break;
     case FileAccess::kReadWriteCreate:
-      opened = SystemOpen(name, OpenWay::kReadWriteCreating);
+      opened = Call.open(name, OpenWay::kReadWriteCreating);
       if (!opened.in_lookup && IsWriteRefusal(opened.error)) {
         // An existing file that may not be written can still be read; a new one that may not
         // be created is refused here.
         const int refusal = opened.error;
-        opened = SystemOpen(name, OpenWay::kReadExisting);
+        opened = Call.open(name, OpenWay::kReadExisting);
         if (opened.error != 0) RaiseFileError(refusal, FileOperation::kOpenForCreating);
         read_only = true;
       }
@@ -159,7 +161,7 @@ void OpenFile(FileName name, FileAccess access) {
   // Locked before the size is taken or a byte written: shared while read, exclusive while
   // written. A failure closes the file untouched.
   const bool writing = access != FileAccess::kRead && !read_only;
-  if (const int err = SystemLock(opened.file, writing); err != 0) {
+  if (const int err = Call.lock(opened.file, writing); err != 0) {
     CloseAndRaise(err, FileOperation::kLocking);
   }
 }
@@ -180,7 +182,7 @@ void ReplaceText(std::string_view text) {
   const bool regular = OpenFileIsRegular();
   const auto size = static_cast<int64_t>(text.size());
   if (regular && size > 0) {
-    const int err = SystemReserve(file, size);
+    const int err = Call.reserve(file, size);
     if (err != 0 && err != kCannotReserve) CloseAndRaise(err, FileOperation::kWriting);
   }
   // In order: the file has just been opened, so a regular one is written from its start.
@@ -188,7 +190,7 @@ void ReplaceText(std::string_view text) {
     CloseAndRaise(err, FileOperation::kWriting);
   }
   if (regular) {
-    if (const int err = SystemCut(file, size); err != 0) {
+    if (const int err = Call.cut(file, size); err != 0) {
       CloseAndRaise(err, FileOperation::kWriting);
     }
   }
@@ -202,7 +204,7 @@ void BeginAppend(int64_t offset) {
   Unfinished.kept_at = offset;
   const int64_t covered = std::clamp<int64_t>(old_size - offset, 0, sizeof Unfinished.kept);
   Unfinished.kept_size = ReadAt(offset, {Unfinished.kept, static_cast<size_t>(covered)});
-  UndoOnTermination(UndoUnfinishedAppend);
+  Call.undo_on_termination(UndoUnfinishedAppend);
   std::atomic_signal_fence(std::memory_order_seq_cst);
   Unfinished.armed = 1;
 }
@@ -212,17 +214,19 @@ void WriteAt(int64_t offset, std::string_view bytes) {
   const int64_t at = OpenFileIsRegular() ? offset : kInOrder;
   // A termination that comes while an append writes waits for the write, then puts it back.
   const bool undoable = Unfinished.armed != 0;
-  if (undoable) HoldTerminations();
+  if (undoable) Call.hold_terminations();
   const int err = WriteEvery(TheOpenFile.file, bytes, at);
-  if (undoable) ReleaseTerminations();
+  if (undoable) Call.release_terminations();
   if (err != 0) RaiseFileError(err, FileOperation::kWriting);
 }
 
 void UndoUnfinishedAppend() {
-  HoldTerminations();
+  Call.hold_terminations();
   PutBackUnfinishedAppend();
-  ReleaseTerminations();
+  Call.release_terminations();
 }
+
+void UseFilePrimitives(const FilePrimitives& primitives) { Call = primitives; }
 
 void CloseFile() {
   if (TheOpenFile.file == kNoSystemFile) return;

@@ -88,3 +88,22 @@ void UndoOnTermination(void (*undo)());
 // has ended.
 void HoldTerminations();
 void ReleaseTerminations();
+
+// The channel makes every call above through this table: the system's own, unless a test has
+// put in its own (one that injects a chosen failure at a chosen call). Safe to read in a signal
+// handler; swapped only while no file is open.
+struct FilePrimitives {
+  Opened (*open)(FileName name, OpenWay way) = SystemOpen;
+  int (*lock)(SystemFile file, bool exclusive) = SystemLock;
+  int (*describe)(SystemFile file, FileFacts& facts) = SystemDescribe;
+  int (*read)(SystemFile file, int64_t offset, std::span<char> into, size_t& got) = SystemRead;
+  int (*write)(SystemFile file, int64_t offset, std::string_view bytes, size_t& put) = SystemWrite;
+  int (*reserve)(SystemFile file, int64_t size) = SystemReserve;
+  int (*cut)(SystemFile file, int64_t size) = SystemCut;
+  int (*duplicate)(SystemFile file, SystemFile& copy) = SystemDuplicate;
+  int (*close)(SystemFile file) = SystemClose;
+  void (*undo_on_termination)(void (*undo)()) = UndoOnTermination;
+  void (*hold_terminations)() = HoldTerminations;
+  void (*release_terminations)() = ReleaseTerminations;
+};
+void UseFilePrimitives(const FilePrimitives& primitives);

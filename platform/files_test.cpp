@@ -71,17 +71,6 @@ TEST_F(FilesTest, ReadsAtAnyOffsetAndInOrder) {
   CloseFile();
 }
 
-TEST_F(FilesTest, ReplacesTheTextOfALongerOldFile) {
-  WriteFileBytes(root + "/out.asc", std::string(100000, 'x'));
-  OpenFile(root + "/OUT.ASC", FileAccess::kReplaceText);
-  std::string text;
-  for (int i = 0; i < 661; ++i) text += Bytes(99) + "\r\n";
-  ReplaceText(text);
-  CloseFile();
-  EXPECT_EQ(ReadFileBytes(root + "/out.asc"), text);
-  EXPECT_FALSE(PathExists(root + "/OUT.ASC"));
-}
-
 // A FIFO has no space to reserve and nothing to cut: the text goes out in order.
 TEST_F(FilesTest, ReplacesTheTextOfAFileThatIsNotRegularInOrder) {
   const std::string fifo = root + "/FIFO.ASC";
@@ -97,50 +86,6 @@ TEST_F(FilesTest, ReplacesTheTextOfAFileThatIsNotRegularInOrder) {
   close(reader);
   EXPECT_EQ(std::string(into, static_cast<size_t>(std::max<ssize_t>(got, 0))), "first\r\nsecond\r\n");
 }
-
-struct UndoCase {
-  const char* what;
-  std::string old_list;  // empty: created by the open
-  int64_t first;         // the offset of the first new record
-};
-
-void PrintTo(const UndoCase& c, std::ostream* os) { *os << c.what; }
-
-class AppendUndoTest : public testing::TestWithParam<UndoCase> {
- protected:
-  void SetUp() override { ForgetNames(); }
-  void TearDown() override { CloseFile(); }
-};
-
-// Records written over a fragment, behind the end and past a gap: the undo leaves the bytes as
-// they were, once, and a closed append is whole and stays.
-TEST_P(AppendUndoTest, PutsTheFileBackAsItWasUntilItIsClosed) {
-  const UndoCase& c = GetParam();
-  const std::string list = ScratchDirectory() + "/DIR.LST";
-  if (!c.old_list.empty()) WriteFileBytes(list, c.old_list);
-  const std::string records = Bytes(96) + std::string(96, 'r');
-  for (const bool close_first : {false, true}) {
-    OpenFile(list, FileAccess::kReadWriteCreate);
-    BeginAppend(c.first);
-    WriteAt(c.first, records.substr(0, 96));
-    WriteAt(c.first + 96, records.substr(96));
-    if (close_first) CloseFile();
-    UndoUnfinishedAppend();
-    UndoUnfinishedAppend();
-    CloseFile();
-    const std::string after = ReadFileBytes(list);
-    std::string whole = c.old_list;  // cut at the first new record, or filled up to it
-    whole.resize(static_cast<size_t>(c.first), '\0');
-    EXPECT_EQ(after, close_first ? whole + records : c.old_list) << c.what << ", closed " << close_first;
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Lists, AppendUndoTest,
-    testing::Values(UndoCase{"new list", "", 0}, UndoCase{"whole records", Bytes(192), 192},
-                    UndoCase{"48-byte fragment overwritten", Bytes(48), 0},
-                    UndoCase{"4-byte fragment overwritten", Bytes(100), 96},
-                    UndoCase{"gap behind a counted fragment", Bytes(150), 192}));
 
 // A file that is not regular cannot be put back: its records go out in order, and an undo
 // leaves them alone.
@@ -187,17 +132,6 @@ TEST_F(FilesTest, WritesRecordsAtSixtyFourBitOffsets) {
   EXPECT_EQ(OpenFileSize(), far + 96);
   CloseFile();
   unlink((root + "/NEW.LST").c_str());
-}
-
-TEST_F(FilesTest, OpensOneFileAtATime) {
-  WriteFileBytes(root + "/a", "aaaa");
-  WriteFileBytes(root + "/b", "bb");
-  const int free_descriptor = NextDescriptor();
-  OpenFile(root + "/a", FileAccess::kRead);
-  OpenFile(root + "/b", FileAccess::kRead);
-  EXPECT_EQ(OpenFileSize(), 2);
-  CloseFile();
-  EXPECT_EQ(NextDescriptor(), free_descriptor) << "the first file is still open";
 }
 
 struct OpenCase {

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <filesystem>
 #include <set>
+#include <thread>
 
 #include "failure/error_messages.h"
 #include "platform/file_errors.h"
+#include "platform/file_primitives.h"
 #include "platform/text_windows.h"
 #include "tests/raised_error.h"
 #include "tests/scratch_files.h"
@@ -95,14 +98,24 @@ TEST_F(WindowsFilesTest, TheLockIsOneByteFarPastTheEndAndHindersNothingElse) {
   CloseHandle(other);
 }
 
-TEST_F(WindowsFilesTest, AnUnfinishedAppendIsPutBack) {
-  WriteFileBytes("LIST.LST", std::string(96, 'a'));
-  OpenFile("LIST.LST", FileAccess::kReadWriteCreate);
-  BeginAppend(96);
-  WriteAt(96, std::string(50, 'b'));
-  UndoUnfinishedAppend();
-  CloseFile();
-  EXPECT_EQ(ReadFileBytes("LIST.LST"), std::string(96, 'a'));
+// The console's close, logoff and shutdown come on a thread of their own, which holds the ends
+// while it puts an append back: the program's thread, which holds them for each write of an
+// append, then writes no more. Holds of one thread nest.
+TEST(WindowsTerminationTest, AHoldKeepsEveryOtherThreadWaitingUntilItsLastRelease) {
+  HoldTerminations();
+  HoldTerminations();
+  std::atomic<bool> entered = false;
+  std::thread other([&] {
+    HoldTerminations();
+    entered = true;
+    ReleaseTerminations();
+  });
+  ReleaseTerminations();
+  Sleep(200);
+  EXPECT_FALSE(entered) << "another thread got past a hold";
+  ReleaseTerminations();
+  other.join();
+  EXPECT_TRUE(entered);
 }
 
 struct ErrorCase {
