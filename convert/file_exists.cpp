@@ -63,6 +63,7 @@ int16_t FileExists(FileName name) {
   if (name.name.size() >= kLongestName) return 0;
   const FoundName& found = LookUpName(name);
   if (found.error != 0) return Absent(found.error);
+  if (found.planted) return 0;
   if (!found.directories_found) return 0;
   // The entry that the lookup found answers without a listing when it is a file.
   if (found.last_found && IsFile(found.path)) return -1;

@@ -11,7 +11,8 @@
 // dangling one does not count), else 0. The name is looked up as platform/file_names.h says,
 // and what that lookup learns serves the open of the same file; a last component found there
 // as a file needs no listing. A directory of the name that cannot be found answers 0, as does a
-// name of 4096 bytes or more, without a search. A search that fails answers 0, except EIO (57),
+// name of 4096 bytes or more, without a search, and a name that reaches an entry another user
+// may have planted (FoundName::planted). A search that fails answers 0, except EIO (57),
 // EMFILE and ENFILE (67) and ENOMEM (7), which are raised.
 int16_t FileExists(FileName name);
 

@@ -34,6 +34,7 @@ struct EntryStatus {
   bool shared = false;  // a directory with the sticky bit that users other than its owner may
                         // write, such as /tmp: each may plant entries there, none remove another's
   uint32_t owner = 0;   // the user the entry belongs to
+  uint64_t links = 1;   // how many names the entry has (hard links)
 };
 
 // The status of the entry name within directory ("" is directory itself); follow_links tells

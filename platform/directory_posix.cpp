@@ -78,7 +78,8 @@ EntryStatus StatEntry(int directory, const std::string& name, bool follow_links)
           .directory = directory_entry,
           .shared = directory_entry && (info.st_mode & S_ISVTX) != 0 &&
                     (info.st_mode & (S_IWGRP | S_IWOTH)) != 0,
-          .owner = info.st_uid};
+          .owner = info.st_uid,
+          .links = info.st_nlink};
 }
 
 uint32_t RunningUser() { return geteuid(); }

@@ -6,9 +6,13 @@
 //   1. the component as it stands, byte for byte;
 //   2. the component as it was typed, byte for byte;
 //   3. the first entry, in byte order, equal to it when A-Z and a-z are compared without regard
-//      to case (only this step lists the directory). In a shared directory (sticky, writable by
-//      others, such as /tmp) an entry found so that belongs to another user may have been
-//      planted there: it is marked, and a file to be written is not opened through it.
+//      to case (only this step lists the directory).
+// The twin rule: in a shared directory (sticky, and writable by its group or by all, such as
+// /tmp) anyone may plant an entry under a spelling of another's name. An entry found under a
+// spelling other than the one typed (step 1 where the capitals differ from what was typed, and
+// step 3), file or directory, at any component, is used only when it belongs to the running
+// user or to the directory's owner, and, for a file, only when it has one link; otherwise the
+// name is planted. The name as typed (step 2) is what the user named and is never refused.
 // ".", ".." and empty components stay as they are. A run resolves each name once and lists each
 // directory at most once: a run lasts milliseconds and changes no name but the one it creates.
 #pragma once
@@ -64,10 +68,9 @@ struct FoundName {
                                    // that matches nothing stays as it stands
   size_t last = 0;                 // where the last component begins in path
   bool last_found = false;         // whether the last component matched an entry
-  bool others_twin = false;        // a component was found only by step 3, in a directory that
-                                   // others may write and that has the sticky bit, and belongs
-                                   // neither to the running user nor to the directory's owner:
-                                   // a name to be written must not reach it
+  bool planted = false;            // the name reaches an entry that another user may have
+                                   // planted (see the twin rule): it is neither opened nor
+                                   // found by the probe. When it is set, nothing above is
 };
 
 // The lookup of name, made once a run.

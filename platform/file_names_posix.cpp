@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "platform/file_names_posix.h"
 #include "platform/letters.h"
 
 namespace {
@@ -32,7 +33,7 @@ Listing ListingAt(int directory, const std::string& path) {
 struct Entry {
   int error = 0;
   std::optional<std::string> name;
-  bool others_twin = false;  // see FoundName::others_twin
+  bool planted = false;  // see FoundName::planted
 };
 
 Entry Failed(int err) { return {err, std::nullopt}; }
@@ -47,9 +48,6 @@ Entry LookUpSpelling(int directory, const std::string& spelling) {
 }
 
 // Step 3: the first entry in byte order that equals the component without regard to case.
-// The kernel keeps a user from following another's link in a shared directory only under the
-// link's exact name; a twin found here is checked in the same spirit: in a shared directory, an
-// entry of neither the running user nor the directory's owner may have been planted.
 Entry LookUpIgnoringCase(int directory, const std::string& component) {
   const Listing listing = ListingAt(directory, "");
   if (listing.error != 0) return Failed(listing.error);
@@ -58,14 +56,18 @@ Entry LookUpIgnoringCase(int directory, const std::string& component) {
     if (SameIgnoringCase(name, component) && (!match || name < *match)) match = name;
   });
   if (!match) return {};
-  Entry entry = Found(std::string(*match));
+  return Found(std::string(*match));
+}
+
+// An entry found under a spelling that the user did not type, marked when the twin rule
+// (file_names.h) does not let the name reach it.
+Entry CheckedTwin(int directory, Entry entry) {
   const EntryStatus holder = StatEntry(directory, "", true);
   if (holder.error != 0) return Failed(holder.error);
-  if (holder.shared) {
-    const EntryStatus twin = StatEntry(directory, *entry.name, false);
-    if (twin.error != 0) return Failed(twin.error);
-    entry.others_twin = twin.owner != RunningUser() && twin.owner != holder.owner;
-  }
+  if (!holder.shared) return entry;
+  const EntryStatus twin = StatEntry(directory, *entry.name, false);
+  if (twin.error != 0) return Failed(twin.error);
+  entry.planted = !MayReachTwin(holder, twin, RunningUser());
   return entry;
 }
 
@@ -74,6 +76,9 @@ Entry LookUpComponent(int directory, const std::string& upper, const std::string
   Entry entry = LookUpSpelling(directory, upper);
   if (entry.error == 0 && !entry.name && typed != upper) entry = LookUpSpelling(directory, typed);
   if (entry.error == 0 && !entry.name) entry = LookUpIgnoringCase(directory, upper);
+  if (entry.error == 0 && entry.name && *entry.name != typed) {
+    entry = CheckedTwin(directory, std::move(entry));
+  }
   return entry;
 }
 
@@ -85,6 +90,12 @@ bool StaysAsItIs(const std::string& component) {
 FoundName Failure(int err) {
   FoundName found;
   found.error = err;
+  return found;
+}
+
+FoundName Planted() {
+  FoundName found;
+  found.planted = true;
   return found;
 }
 
@@ -107,7 +118,7 @@ FoundName Walk(FileName name) {
     const Entry entry =
         StaysAsItIs(upper) ? Found(upper) : LookUpComponent(directory.fd, upper, typed);
     if (entry.error != 0) return Failure(entry.error);
-    found.others_twin = found.others_twin || entry.others_twin;
+    if (entry.planted) return Planted();
     if (end == name.name.size()) {
       found.directories_found = true;
       found.last = found.path.size();
@@ -126,12 +137,12 @@ FoundName Walk(FileName name) {
   }
 }
 
-// A name whose every component is there as it stands is found by the first step throughout,
-// and one lookup of the whole name tells so: a name of deep directories then costs one call, not
-// two a directory.
+// A name typed as it stands, whose every component is there so, is found by the first step
+// throughout, and one lookup of the whole name tells so: a name of deep directories then costs
+// one call, not two a directory. A name typed otherwise is walked, for the twin rule.
 FoundName LookUp(FileName name) {
   const int err =
-      name.name.find('/') == std::string_view::npos
+      name.name.find('/') == std::string_view::npos || name.typed != name.name
           ? ENOENT
           : StatEntry(kCurrentDirectory, std::string(name.name), false).error;
   if (err == ENOENT || err == ENOTDIR) return Walk(name);
@@ -159,6 +170,12 @@ Listing ListingOf(const std::string& directory) { return ListingAt(kCurrentDirec
 void ForgetNames() {
   Listings.clear();
   Names.clear();
+}
+
+bool MayReachTwin(const EntryStatus& directory, const EntryStatus& twin, uint32_t user) {
+  if (!directory.shared) return true;
+  const bool owners = twin.owner == user || twin.owner == directory.owner;
+  return owners && (twin.directory || twin.links == 1);
 }
 
 size_t NameCharacterLength(std::string_view, size_t) { return 1; }

@@ -147,6 +147,84 @@ INSTANTIATE_TEST_SUITE_P(
         // Neither there: "dIr.lst" < "diR.lst" < "dir.lst" in byte order.
         PrecedenceCase{{"dir.lst", "diR.lst", "dIr.lst"}, "DiR.lsT", "dIr.lst"}));
 
+// The twin rule, in a directory sh/ of the scratch directory. Entries get another user (65534)
+// as their owner, so the tests need root.
+struct TwinCase {
+  std::string name;
+  mode_t mode = 01777;                // sh/'s permissions
+  bool others_directory = false;      // sh/ belongs to the other user
+  std::vector<std::string> mine = {};    // entries of the running user ("d/" a directory)
+  std::vector<std::string> others = {};  // entries of the other user
+  std::vector<std::string> linked = {};  // files of mine that get a second link, outside sh/
+  std::string typed;
+  bool planted;
+};
+
+void PrintTo(const TwinCase& c, std::ostream* os) { *os << c.name; }
+
+class TwinRuleTest : public LookUpTest, public testing::WithParamInterface<TwinCase> {};
+
+TEST_P(TwinRuleTest, AnotherSpellingReachesOnlyTheUsersOrTheDirectoryOwnersEntries) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to give entries to another user";
+  const TwinCase& c = GetParam();
+  const std::string shared = root + "/sh";
+  ASSERT_EQ(mkdir(shared.c_str(), 0755), 0);
+  const auto make = [&](const std::string& entry, uid_t owner) {
+    const std::string path = shared + "/" + entry;
+    if (entry.ends_with('/')) {
+      ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+      WriteFileBytes(path + "x", "x");
+    } else {
+      WriteFileBytes(path, "x");
+    }
+    ASSERT_EQ(chown(path.c_str(), owner, owner), 0);
+  };
+  for (const std::string& entry : c.mine) make(entry, 0);
+  for (const std::string& entry : c.others) make(entry, 65534);
+  for (const std::string& entry : c.linked) {
+    ASSERT_EQ(link((shared + "/" + entry).c_str(), (root + "/" + entry).c_str()), 0);
+  }
+  ASSERT_EQ(chown(shared.c_str(), c.others_directory ? 65534 : 0, 0), 0);
+  ASSERT_EQ(chmod(shared.c_str(), c.mode), 0);
+  const FoundName found = LookUp("sh/" + c.typed);
+  EXPECT_EQ(found.error, 0);
+  EXPECT_EQ(found.planted, c.planted) << found.path;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TwinRuleTest,
+    testing::Values(
+        TwinCase{.name = "CapitalsTwinOfAnother", .others = {"OUT.ASC"}, .typed = "out.asc",
+                 .planted = true},
+        // The upper-case spelling is looked for first, also beside the name as typed.
+        TwinCase{.name = "CapitalsTwinBesideTheNameAsTyped", .mine = {"out.asc"},
+                 .others = {"OUT.ASC"}, .typed = "out.asc", .planted = true},
+        TwinCase{.name = "ListedTwinOfAnother", .others = {"Out.asc"}, .typed = "OUT.asc",
+                 .planted = true},
+        TwinCase{.name = "CapitalsDirectoryOfAnother", .mine = {"mydir/"}, .others = {"MYDIR/"},
+                 .typed = "mydir/x", .planted = true},
+        TwinCase{.name = "ListedDirectoryOfAnother", .others = {"MyDir/"}, .typed = "mydir/x",
+                 .planted = true},
+        TwinCase{.name = "GroupWritable", .mode = 01770, .others = {"OUT.ASC"},
+                 .typed = "out.asc", .planted = true},
+        TwinCase{.name = "HardLinkedTwin", .mine = {"Out.asc"}, .linked = {"Out.asc"},
+                 .typed = "out.asc", .planted = true},
+        // What the user typed, and the twins of the user and of the directory's owner.
+        TwinCase{.name = "AsTypedOfAnother", .others = {"OUT.ASC"}, .typed = "OUT.ASC",
+                 .planted = false},
+        TwinCase{.name = "HardLinkedAsTyped", .mine = {"out.asc"}, .linked = {"out.asc"},
+                 .typed = "out.asc", .planted = false},
+        TwinCase{.name = "OwnTwin", .mine = {"Out.asc", "MyDir/"}, .typed = "mydir/../out.asc",
+                 .planted = false},
+        TwinCase{.name = "DirectoryOwnersTwin", .others_directory = true, .others = {"Out.asc"},
+                 .typed = "out.asc", .planted = false},
+        // Where others cannot write, or can remove any entry anyway, a twin is as good as any.
+        TwinCase{.name = "NotWritableByOthers", .mode = 01755, .others = {"OUT.ASC"},
+                 .typed = "out.asc", .planted = false},
+        TwinCase{.name = "NotSticky", .mode = 0777, .others = {"OUT.ASC"}, .typed = "out.asc",
+                 .planted = false}),
+    [](const testing::TestParamInfo<TwinCase>& info) { return info.param.name; });
+
 // How many descriptors the process has open.
 size_t OpenDescriptors() {
   size_t count = 0;

@@ -30,10 +30,8 @@ Opened SystemOpen(FileName name, OpenWay way) {
   if (IsBadFileName(name.name)) return {.error = -kBadFileName};
   const FoundName& found = LookUpName(name);
   if (found.error != 0) return {.error = found.error, .in_lookup = true};
+  if (found.planted) return {.error = -kPathFileAccessError};
   if (!found.directories_found) return {.error = -kPathNotFound};
-  if (way != OpenWay::kReadExisting && found.others_twin) {
-    return {.error = EACCES, .in_lookup = true};
-  }
   const int flags = way == OpenWay::kReadExisting    ? O_RDONLY
                     : way == OpenWay::kWriteCreating ? O_WRONLY | O_CREAT
                                                      : O_RDWR | O_CREAT;

@@ -26,8 +26,8 @@ enum class FileAccess {
 // Opens name for access; a file still open is closed first. A name that IsBadFileName refuses
 // raises 64, one whose directory cannot be found 76, one whose lookup fails the error of its
 // errno (a directory that must be listed and cannot be: nothing is created beside what it holds).
-// A name that is to be written and that reaches another user's case twin in a shared directory
-// (FoundName::others_twin) raises 75 before anything is opened.
+// A name that reaches an entry that another user may have planted (FoundName::planted) raises
+// 75 before anything is opened.
 //
 // The file is locked as soon as it is open, until it is closed: shared for kRead, exclusive for
 // writing (a lock on the whole file that other runs respect). A lock that another run holds is

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 // A fresh scratch directory, removed with everything in it at the end of the test binary.
 std::string ScratchDirectory();
@@ -19,6 +20,10 @@ std::map<std::string, std::string> DirectoryTree(const std::string& directory);
 // Makes the calling process (a child) an ordinary user, 65534, when it runs as root, so that
 // file permissions hold for it; true when done or not needed. Only system calls.
 bool BecomeOrdinaryUser();
+
+// Why the user that BecomeOrdinaryUser makes cannot reach each of paths (search a directory, run
+// a program), or "" when it can: a test that runs something as that user skips with the reason.
+std::string OrdinaryUserCannotReach(const std::vector<std::string>& paths);
 
 // A file of the source tree, such as "samples/SAMPLE.LST", below RECFLIP_SOURCE_DIR from the
 // test's environment (CTest sets it); throws when that is not set.

@@ -57,6 +57,8 @@ TEST_P(DropBoxTest, TakesOnlyTheNameAsSpelt) {
   const DropBoxCase& c = GetParam();
   const std::string directory = ScratchDirectory();
   chmod(directory.c_str(), 0777);
+  const std::string unreachable = OrdinaryUserCannotReach({RecflipBinary(), directory});
+  if (!unreachable.empty()) GTEST_SKIP() << unreachable;
   const std::string box = directory + "/box";
   mkdir(box.c_str(), 0777);
   WriteFileBytes(box + "/dst.lst", Records(1, 2));
@@ -271,40 +273,135 @@ TEST(InterruptedLookupTest, RetriesEveryCallOfTheLookupThatIsInterrupted) {
 
 // --- case twins in a shared directory ------------------------------------------------------
 
-// In a sticky directory that everyone may write, a twin that another user planted under the
-// target's name in another case is not written through: 75, nothing written, whatever the
-// kernel's protected_symlinks says. A twin of the user's own is found as ever.
-TEST(SharedDirectoryTest, AnotherUsersCaseTwinOfTheTargetIsRefused) {
+// What user nobody plants in the shared directory sh/, given the victim's path: root's file that
+// a planted entry points at. Only system calls: it runs in a child of the test.
+using Plant = bool (*)(const std::string& shared, const std::string& victim);
+
+struct PlantCase {
+  std::string name;
+  Plant plant;
+  std::vector<std::string> args;  // "@" stands for sh/'s path
+  std::string end;                // kFinished, kNotFound or a report's message
+  mode_t mode = 01777;            // sh/'s permissions; its group is nobody's
+  bool planters_directory = false;  // sh/ belongs to nobody
+  std::string written = "";       // the file below sh/ that a finished run writes
+};
+
+void PrintTo(const PlantCase& c, std::ostream* out) { *out << c.name; }
+
+bool LinkTo(const std::string& victim, const std::string& path) {
+  return symlink(victim.c_str(), path.c_str()) == 0;
+}
+
+const std::vector<std::string> kTextInto = {"-c:1", "-d:l2.lst", "-a:@/out.asc"};
+const std::vector<std::string> kTextIntoMyDir = {"-c:1", "-d:l2.lst", "-a:@/mydir/out.asc"};
+
+class SharedDirectoryTest : public testing::TestWithParam<PlantCase> {};
+
+// In a sticky directory that others may write, an entry that nobody planted under a spelling of
+// root's name other than the one typed is neither written nor read: 75 before anything is
+// opened, or "not found" for a source, whatever the kernel's protected_symlinks and
+// protected_regular say. A twin of root's own or of the directory's owner is used as ever.
+TEST_P(SharedDirectoryTest, NoPlantedEntryIsReached) {
   SKIP_UNDER_WINE("Windows names ignore case and have no sticky directories");
-  if (geteuid() != 0) GTEST_SKIP() << "needs root, to plant a link as another user";
-  const std::string shared = ScratchDirectory() + "/sh";
-  ASSERT_EQ(mkdir(shared.c_str(), 0777), 0);
-  ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
-  const std::string victim = ScratchDirectory() + "/ROOTS.FILE";
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to plant entries as another user";
+  const PlantCase& c = GetParam();
+  const std::string directory = ScratchDirectory();
+  const std::string unreachable = OrdinaryUserCannotReach({directory});
+  if (!unreachable.empty()) GTEST_SKIP() << unreachable;
+  const std::string shared = directory + "/sh";
+  ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
+  ASSERT_EQ(mkdir((shared + "/mydir").c_str(), 0755), 0);  // root's own
+  WriteFileBytes(shared + "/Own.asc", "old\r\n");
+  // World-writable, so that nobody may link it where protected_hardlinks holds.
+  const std::string victim = directory + "/VICTIM";
   WriteFileBytes(victim, "root's own bytes\n");
-  WriteFileBytes(shared + "/L2.LST", NumberedRecords(1, 2));
+  ASSERT_EQ(chmod(victim.c_str(), 0666), 0);
+  WriteFileBytes(directory + "/l2.lst", NumberedRecords(1, 2));
+  WriteFileBytes(directory + "/l2.asc", NumberedText(1, 2));
+  ASSERT_EQ(chown(shared.c_str(), c.planters_directory ? 65534 : 0, 65534), 0);
+  ASSERT_EQ(chmod(shared.c_str(), c.mode), 0);
   const pid_t planter = fork();
   ASSERT_GE(planter, 0);
-  if (planter == 0) {
-    const bool planted = BecomeOrdinaryUser() &&
-                         symlink(victim.c_str(), (shared + "/Report.asc").c_str()) == 0;
-    _exit(planted ? 0 : 1);
-  }
+  if (planter == 0) _exit(BecomeOrdinaryUser() && c.plant(shared, victim) ? 0 : 1);
   int status = 0;
   waitpid(planter, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "user nobody could not plant the link";
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "user nobody could not plant";
+  std::map<std::string, std::string> expected = DirectoryTree(directory);
+  if (!c.written.empty()) expected["sh/" + c.written] = NumberedText(1, 2);
 
-  const RunResult run = RunRecflip({"-c:1", "-d:" + shared + "/l2.lst", "-a:" + shared + "/report.asc"});
-  EXPECT_EQ(run.exit_status, 255);
-  EXPECT_EQ(FatalMessage(run.output), "Path/File access error") << run.output;
+  std::vector<std::string> args = c.args;
+  for (std::string& arg : args) arg = std::regex_replace(arg, std::regex("@"), shared);
+  const RunResult run = RunRecflip(args, {.directory = directory});
+  if (c.end == kFinished) {
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(FatalMessage(run.output), kFinished) << run.output;
+  } else if (c.end == kNotFound) {
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_TRUE(NotFoundShown(run, UpperCased(args[2].substr(3)))) << run.output;
+  } else {
+    EXPECT_EQ(run.exit_status, 255);
+    EXPECT_EQ(FatalMessage(run.output), c.end) << run.output;
+    EXPECT_EQ(ErrorLineMessage(run.errors), c.end) << run.errors;
+  }
   EXPECT_EQ(ReadFileBytes(victim), "root's own bytes\n");
-  EXPECT_FALSE(PathExists(shared + "/REPORT.ASC"));
-
-  // The user's own twin, in the same directory.
-  WriteFileBytes(shared + "/Own.asc", "old\r\n");
-  const RunResult own = RunRecflip({"-c:1", "-d:" + shared + "/l2.lst", "-a:" + shared + "/own.asc"});
-  EXPECT_EQ(own.exit_status, 0) << own.output;
-  EXPECT_EQ(ReadFileBytes(shared + "/Own.asc"), NumberedText(1, 2));
+  EXPECT_EQ(DirectoryTree(directory), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Plants, SharedDirectoryTest,
+    testing::Values(
+        PlantCase{"LastComponentInCapitals",
+                  [](const std::string& sh, const std::string& victim) {
+                    return LinkTo(victim, sh + "/OUT.ASC");
+                  },
+                  kTextInto, "Path/File access error"},
+        // Beside root's own mydir/, as a user types it.
+        PlantCase{"DirectoryInCapitals",
+                  [](const std::string& sh, const std::string& victim) {
+                    return mkdir((sh + "/MYDIR").c_str(), 0755) == 0 &&
+                           LinkTo(victim, sh + "/MYDIR/OUT.ASC");
+                  },
+                  kTextIntoMyDir, "Path/File access error"},
+        PlantCase{"DirectoryInAnyCase",
+                  [](const std::string& sh, const std::string& victim) {
+                    return mkdir((sh + "/MyDir2").c_str(), 0755) == 0 &&
+                           LinkTo(victim, sh + "/MyDir2/OUT.ASC");
+                  },
+                  {"-c:1", "-d:l2.lst", "-a:@/mydir2/out.asc"}, "Path/File access error"},
+        PlantCase{"GroupWritable",
+                  [](const std::string& sh, const std::string& victim) {
+                    return LinkTo(victim, sh + "/OUT.ASC");
+                  },
+                  kTextInto, "Path/File access error", 01770},
+        // Root's own file under a second name of nobody's choosing.
+        PlantCase{"HardLinkInAnyCase",
+                  [](const std::string& sh, const std::string& victim) {
+                    return link(victim.c_str(), (sh + "/Out.asc").c_str()) == 0;
+                  },
+                  kTextInto, "Path/File access error"},
+        PlantCase{"ListTargetInCapitals",
+                  [](const std::string& sh, const std::string& victim) {
+                    return LinkTo(victim, sh + "/OUT.LST");
+                  },
+                  {"-c:2", "-d:@/out.lst", "-a:l2.asc"}, "Path/File access error"},
+        // A source there is not there for the probe: nothing is read from it.
+        PlantCase{"SourceInCapitals",
+                  [](const std::string& sh, const std::string&) {
+                    const std::string text = NumberedText(3, 4);
+                    WriteFileBytes(sh + "/IN.ASC", text);
+                    return PathExists(sh + "/IN.ASC");
+                  },
+                  {"-c:2", "-d:new.lst", "-a:@/in.asc"}, kNotFound},
+        // The directory's owner may plant what it likes there, and root its own twins.
+        PlantCase{"TheDirectoryOwnersTwin",
+                  [](const std::string& sh, const std::string&) {
+                    WriteFileBytes(sh + "/OUT.ASC", "old\r\n");
+                    return PathExists(sh + "/OUT.ASC");
+                  },
+                  kTextInto, kFinished, 01777, true, "OUT.ASC"},
+        PlantCase{"RootsOwnTwin", [](const std::string&, const std::string&) { return true; },
+                  {"-c:1", "-d:l2.lst", "-a:@/own.asc"}, kFinished, 01777, false, "Own.asc"}),
+    [](const testing::TestParamInfo<PlantCase>& info) { return info.param.name; });
 
 }  // namespace
