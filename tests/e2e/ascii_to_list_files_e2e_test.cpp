@@ -140,10 +140,11 @@ std::vector<std::string> Strace(const std::vector<std::string>& options) {
   return under;
 }
 
-// A -C:1 that replaces the text comes between the two passes of a -C:2 that reads it: the -C:2
-// is held for a second right after taking its text's lock, and the -C:1 starts half a second
-// later. The -C:2 reads one text in both passes, never the count of one and the lines of
-// another, and the -C:1 completes after it with the new text.
+// A -C:1 that replaces the text comes between the two passes of a -C:2 that reads it: every
+// lock of the -C:2 from its text's on waits a second before it is taken and a second after, and
+// the -C:1 starts while the text's lock is held. The -C:2 reads one text in both passes, never
+// the count of one and the lines of another (a second lock of the text between the passes
+// would let the -C:1 in), and the -C:1 completes after it with the new text.
 TEST(ChangedTextTest, BothPassesReadOneText) {
   SKIP_UNDER_WINE("strace holds the launcher's calls there, not the program's");
   if (!StraceWorks()) GTEST_SKIP() << "strace is not installed or may not trace here";
@@ -172,10 +173,10 @@ TEST(ChangedTextTest, BothPassesReadOneText) {
     held = RunRecflip(to_list, {.directory = directory,
                                 .environment = untraced_leaks,
                                 .under = Strace({"-o", "/dev/null", "-e", "trace=fcntl", "-e",
-                                                 "inject=fcntl:delay_exit=1000000:when=" +
-                                                     std::to_string(when)})});
+                                                 "inject=fcntl:delay_enter=1000000:delay_exit=1000000:when=" +
+                                                     std::to_string(when) + "+"})});
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   replacing = RunRecflip({"-C:1", "-D:NEW.LST", "-A:A.ASC"}, {.directory = directory});
   reader.join();
 

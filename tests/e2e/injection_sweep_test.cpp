@@ -69,7 +69,7 @@ struct Outcome {
   int status = -1;  // the exit status; -1 when the run did not exit
   std::string output;
   Files files;
-  std::string errors;  // strace's complaints, if any
+  std::string errors;  // standard error: the program's line, and strace's complaints if any
 };
 
 void Populate(const std::string& directory, const Files& files) {
@@ -331,9 +331,27 @@ int ProbeNumber(int err) {
 struct Expected {
   enum { kCompletes, kNotFound, kReports } end;
   int number = 0;            // for kReports
+  std::string file;          // for kReports: the name that the line on standard error gives,
+                             // as typed or as the screens show it; empty: none
   bool output_kept = true;   // standard output as the reference run's
   Files files;
 };
+
+// What is wrong with the line on standard error of a fatal error: it must be one line that names
+// the file that the failing call acted on, with the run's error number and message.
+std::string ErrorLineWrong(const Expected& expected, const std::string& errors) {
+  static const std::regex kLine("recflip: (?:(.*): )?error ([0-9]+), ([^:\n]+)(?:: [^\n]*)?\n");
+  std::smatch match;
+  if (!std::regex_match(errors, match, kLine)) return "no one line on standard error; ";
+  std::string wrong;
+  if (Lower(match[1]) != Lower(expected.file)) {
+    wrong += "standard error names \"" + std::string(match[1]) + "\", not \"" + expected.file + "\"; ";
+  }
+  if (match[2] != std::to_string(expected.number) || match[3] != std::string(ErrorMessage(expected.number))) {
+    wrong += "standard error tells of another error; ";
+  }
+  return wrong;
+}
 
 // The target's bytes after the calls before `at`, for a run that fails at `at`. -C:1 writes its
 // text over the old one and then cuts it; -C:2 puts the list back as it was, unless the failure
@@ -371,7 +389,7 @@ std::string Describe(const Outcome& outcome) {
   std::ostringstream out;
   out << "status " << outcome.status << ", report \"" << FatalMessage(outcome.output) << "\"";
   for (const auto& [path, bytes] : outcome.files) out << ", " << path << " (" << bytes.size() << " bytes)";
-  if (!outcome.errors.empty()) out << ", strace: " << outcome.errors;
+  if (!outcome.errors.empty()) out << ", standard error: " << outcome.errors;
   return out.str();
 }
 
@@ -381,6 +399,7 @@ std::string Judge(const Expected& expected, const Outcome& outcome, const Outcom
   switch (expected.end) {
     case Expected::kCompletes:
       if (outcome.status != 0 || FatalMessage(outcome.output) != "(no report)") wrong += "did not complete; ";
+      if (!outcome.errors.empty()) wrong += "wrote on standard error; ";
       if (expected.output_kept && outcome.output != reference.output) wrong += "output differs; ";
       break;
     case Expected::kNotFound:
@@ -393,6 +412,7 @@ std::string Judge(const Expected& expected, const Outcome& outcome, const Outcom
       if (FatalMessage(outcome.output) != ErrorMessage(expected.number)) {
         wrong += "report not \"" + std::string(ErrorMessage(expected.number)) + "\"; ";
       }
+      wrong += ErrorLineWrong(expected, outcome.errors);
       break;
   }
   if (outcome.files != expected.files) wrong += "files differ; ";
@@ -461,6 +481,18 @@ void Sweep(const Scenario& scenario) {
   for (size_t i = 0; i < calls.size() && first_open == calls.size(); ++i) {
     if (calls[i].kind == Kind::kOpenSource) first_open = i;
   }
+  size_t source_closed = calls.size();
+  for (size_t i = first_open; i < calls.size() && source_closed == calls.size(); ++i) {
+    if (calls[i].kind == Kind::kClose && !calls[i].on_target) source_closed = i;
+  }
+  // The names as the command gives them: -D: the list's, -A: the text's.
+  std::string list_name, text_name;
+  for (const std::string& arg : scenario.args) {
+    if (arg.starts_with("-D:")) list_name = arg.substr(3);
+    if (arg.starts_with("-A:")) text_name = arg.substr(3);
+  }
+  const std::string& source_name = scenario.mode == 1 ? list_name : text_name;
+  const std::string& target_name = scenario.mode == 1 ? text_name : list_name;
   bool probe_over = false;
   std::map<size_t, std::string> verdicts;  // call index -> the row of the matrix
   int failures = 0;
@@ -485,7 +517,7 @@ void Sweep(const Scenario& scenario) {
     for (const Case& c : cases) {
       if (c.call != i) continue;
       const int err = kErrors[c.error].value;
-      Expected expected{Expected::kCompletes, 0, true, reference.files};
+      Expected expected{Expected::kCompletes, 0, "", true, reference.files};
       const bool harmless = err == EINTR || err == EOPNOTSUPP || call.kind == Kind::kStart ||
                             call.kind == Kind::kCloseSearch || call.kind == Kind::kCloseKept ||
                             (call.kind == Kind::kOutput &&
@@ -503,6 +535,10 @@ void Sweep(const Scenario& scenario) {
                        : probe_completes ? Expected::kCompletes
                                          : Expected::kNotFound;
         expected.number = number;
+        // The source's name until its file is closed, the target's from then on; none for
+        // standard output.
+        const bool target = call.on_target || (call.kind == Kind::kSearch && i > source_closed);
+        expected.file = call.kind == Kind::kOutput ? "" : target ? target_name : source_name;
         expected.files = probe_completes && number == 0
                              ? reference.files
                              : FilesBefore(scenario, calls, i, reference.files);
