@@ -12,6 +12,7 @@
 #include "console/text_console.h"
 #include "convert/formats.h"
 #include "convert/line_reader.h"
+#include "platform/ecma48.h"
 
 namespace {
 
@@ -108,13 +109,14 @@ BENCHMARK(BM_ReadLongLine)->Arg(1024)->Arg(8192)->Arg(int64_t{kLongestLine});
 std::string RunScreen(std::string_view source, std::string_view target) {
   Console = TextConsole{};
   TerminalView view;
+  Ecma48Terminal terminal;
   const auto utf8 = +[] { return true; };
   ShowBanner();
   ShowProgress(source, target, true);
-  std::string bytes = RenderChanges(Console, view, {25, 80}, utf8);
+  std::string bytes = Ecma48Changes(RenderChanges(Console, view, {25, 80}), terminal, utf8);
   ShowProgress(source, target, false);
   ShowCompletion();
-  bytes += RenderChanges(Console, view, {25, 80}, utf8);
+  bytes += Ecma48Changes(RenderChanges(Console, view, {25, 80}), terminal, utf8);
   return bytes;
 }
 

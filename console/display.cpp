@@ -3,16 +3,13 @@
 #include <string>
 #include <utility>
 
-#include "console/cp437.h"
 #include "console/renderer.h"
 #include "console/text_console.h"
+#include "platform/cp437.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 
 namespace {
-
-// What a termination signal sends to the terminal: default colours, the cursor shown.
-constexpr std::string_view kTerminalReset = "\x1b[0m\x1b[?25h";
 
 struct Display {
   bool output_is_console = false;
@@ -50,7 +47,7 @@ void DrawChanges() {
   do {
     if (whole) display.view = UnknownView(Console);
     const TerminalSize size = QueryTerminalSize(display.terminal);
-    WriteToTerminal(display.terminal, RenderChanges(Console, display.view, size, &LocaleIsUtf8));
+    DrawScreenChanges(display.terminal, RenderChanges(Console, display.view, size));
     whole = TakeContinue();
   } while (whole);
 }
@@ -68,7 +65,7 @@ void StartConsole() {
     CatchTerminalSignals();
   }
   if (display.terminal >= 0) {
-    SetTerminationReset(display.terminal, kTerminalReset);
+    SetTerminationReset(display.terminal);
     SetRedraw(DrawChanges);
   }
   Console.output = display.output_is_console && !dumb ? TextOutput::kCells
@@ -132,7 +129,7 @@ void FinishConsole() {
     // the shell's prompt starts a line of its own; a terminal scrolls by one on its last row.
     if (Console.output == TextOutput::kCells && display.terminal >= 0 &&
         Console.cursor_column > 1) {
-      WriteToTerminal(display.terminal, "\r\n");
+      StartNewLine(display.terminal);
     } else if (display.dumb_output && Console.output_column > 1) {
       WriteStream("\r\n", false);
     }

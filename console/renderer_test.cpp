@@ -1,11 +1,16 @@
-// What the terminal is sent for a change of the model.
+// What the terminal is sent for a change of the model: the changes as cells, and as the bytes of
+// a terminal that speaks ECMA-48.
 #include "console/renderer.h"
 
 #include <gtest/gtest.h>
 
 #include <regex>
+#include <vector>
 
+#include "console/renderer_test_frames.h"
+#include "console/screens.h"
 #include "console/text_console.h"
+#include "platform/ecma48.h"
 
 namespace {
 
@@ -17,26 +22,35 @@ bool NeverAsked() {
   return true;
 }
 
+// A terminal as the renderer and the ECMA-48 encoding know it.
+struct Terminal {
+  TerminalView view;
+  Ecma48Terminal ecma48;
+  std::string Render(bool (*utf8)() = &Utf8, TerminalSize size = kFullSize) {
+    return Ecma48Changes(RenderChanges(Console, view, size), ecma48, utf8);
+  }
+};
+
 class RendererTest : public testing::Test {
  protected:
   // A terminal that already shows a cleared console.
   void SetUp() override {
     Console = TextConsole{};
     ClearScreen();
-    RenderChanges(Console, view, kFullSize, &NeverAsked);
+    terminal.Render(&NeverAsked);
   }
   std::string Render(bool (*utf8)() = &Utf8, TerminalSize size = kFullSize) {
-    return RenderChanges(Console, view, size, utf8);
+    return terminal.Render(utf8, size);
   }
-  TerminalView view;
+  Terminal terminal;
 };
 
 TEST(RendererStartTest, TheFirstFrameHidesTheCursorAndErases) {
   Console = TextConsole{};
   ClearScreen();
-  TerminalView view;
-  EXPECT_EQ(RenderChanges(Console, view, kFullSize, &NeverAsked), "\x1b[?25l\x1b[0m\x1b[2J\x1b[1H");
-  EXPECT_EQ(RenderChanges(Console, view, kFullSize, &NeverAsked), "");
+  Terminal terminal;
+  EXPECT_EQ(terminal.Render(&NeverAsked), "\x1b[?25l\x1b[0m\x1b[2J\x1b[1H");
+  EXPECT_EQ(terminal.Render(&NeverAsked), "");
 }
 
 TEST_F(RendererTest, DrawsASmallChangeAtItsPlace) {
@@ -88,8 +102,8 @@ TEST_F(RendererTest, AClearAfterTextErasesOnce) {
 
 TEST_F(RendererTest, GlyphsAsUtf8OrAsAsciiStandIns) {
   PrintAt("\x10\x11\xC4\x01\x7F\xFF z", 2, 1, 0, 7, 0, 0, 0);
-  TerminalView ascii_view = view;
-  EXPECT_EQ(RenderChanges(Console, ascii_view, kFullSize, &Ascii), "\x1b[2H><-??  z");
+  Terminal ascii = terminal;
+  EXPECT_EQ(ascii.Render(&Ascii), "\x1b[2H><-??  z");
   EXPECT_EQ(Render(), "\x1b[2H\xE2\x96\xBA\xE2\x97\x84\xE2\x94\x80\xE2\x98\xBA\xE2\x8C\x82  z");
 }
 
@@ -104,8 +118,8 @@ TEST_F(RendererTest, NoByteOfATextReachesTheTerminalRaw) {
   }
   PrintAt(every_byte, 2, 1, 0, 7, 0, 0, 0);
   for (bool (*utf8)() : {&Utf8, &Ascii}) {
-    TerminalView fresh = view;
-    const std::string sent = RenderChanges(Console, fresh, kFullSize, utf8);
+    Terminal fresh = terminal;
+    const std::string sent = fresh.Render(utf8);
     const std::string text = std::regex_replace(sent, std::regex("\x1b\\[[0-9;]*[Hm]"), "");
     for (const char c : text) {
       const auto byte = static_cast<uint8_t>(c);
@@ -145,8 +159,8 @@ TEST_F(RendererTest, AnUnknownViewDrawsTheWholeScreenAnew) {
   PrintAt("Hi", 3, 5, 0, 23, 0, 0, 0);
   WriteText("\a");
   Render();  // the terminal is up to date; then a stop lets the shell write over it
-  TerminalView unknown = UnknownView(Console);
-  EXPECT_EQ(RenderChanges(Console, unknown, kFullSize, &Utf8),
+  terminal.view = UnknownView(Console);
+  EXPECT_EQ(Render(),
             "\x1b[?25l\x1b[0m\x1b[2J\x1b[3;5H\x1b[0;5mHi\x1b[0m");
 }
 
@@ -156,3 +170,147 @@ TEST(DumbTerminalTextTest, EveryByteOfATextAsItsGlyphOrStandIn) {
             "A\xE2\x86\x90[2J\x07\t\r\n\r\n\r\n\xE2\x8C\x82\xE2\x98\xBA\xE2\x94\x80\xE2\x96\xBA");
   EXPECT_EQ(DumbTerminalText(text, false), "A?[2J\x07\t\r\n\r\n\r\n?" "?->");
 }
+
+namespace {
+
+// The changes as every system is given them: the runs are exactly the changed cells inside the
+// terminal, a row at a time; the cursor stands inside it.
+TEST(RenderedChangesTest, RunsOfTheChangedCellsInsideTheTerminal) {
+  Console = TextConsole{};
+  ClearScreen();
+  TerminalView view;
+  RenderChanges(Console, view, kFullSize);
+  PrintAt("ab", 2, 1, 0, 7, 0, 0, 0);
+  PrintAt("c", 2, 4, 0, 15, 1, 0, 0);
+  PrintAt(std::string(50, 'x'), 3, 1, 0, 7, 0, 0, 0);
+  PrintAt("not drawn", 21, 1, 0, 7, 0, 0, 1);
+  WriteText("\a\a");
+
+  const ScreenChanges small = RenderChanges(Console, view, {20, 40});
+  EXPECT_EQ(small.screen, &Console.cells);
+  EXPECT_EQ(small.bells, 2u);
+  EXPECT_FALSE(small.erase);
+  EXPECT_FALSE(small.hide_cursor);
+  EXPECT_TRUE(small.show_cursor);
+  std::vector<std::tuple<int, int, int>> runs;
+  for (const CellRun& run : small.runs) runs.emplace_back(run.row, run.column, run.length);
+  EXPECT_EQ(runs, (std::vector<std::tuple<int, int, int>>{{2, 1, 2}, {2, 4, 1}, {3, 1, 40}}));
+  EXPECT_EQ(std::pair(small.cursor_row, small.cursor_column), std::pair(20, 10));
+
+  // The rest once the terminal is large enough; nothing is drawn twice, not even a blank that the
+  // terminal shows already.
+  const ScreenChanges full = RenderChanges(Console, view, kFullSize);
+  runs.clear();
+  for (const CellRun& run : full.runs) runs.emplace_back(run.row, run.column, run.length);
+  EXPECT_EQ(runs, (std::vector<std::tuple<int, int, int>>{{3, 41, 10}, {21, 1, 3}, {21, 5, 5}}));
+  EXPECT_EQ(full.bells, 0u);
+  EXPECT_FALSE(full.show_cursor);
+  EXPECT_TRUE(RenderChanges(Console, view, kFullSize).runs.empty());
+}
+
+// A run of the program's screens and the console's operations, frame by frame: frame(size, utf8)
+// brings the terminal up to date, anew() makes the terminal's state unknown (a continue).
+template <typename Frame, typename Anew>
+void PlayScreens(Frame frame, Anew anew) {
+  constexpr TerminalSize full{25, 80};
+  Console = TextConsole{};
+  ClearScreen();
+  frame(full, true);
+  ShowUsage();
+  frame(full, true);
+  ShowBanner();
+  ShowProgress("work.lst", "work.asc", true);
+  frame(full, true);
+  ShowProgress("work.lst", "work.asc", false);
+  ShowCompletion();
+  frame(full, true);
+  // Text at the cursor after blanks, colours, a wrap past column 80, bells.
+  SetCursor(10, 1, 1);
+  frame(full, true);
+  WriteText("   abc");
+  frame(full, true);
+  SetColours(15, 1);
+  WriteText("x");
+  SetColours(20, 4);
+  WriteText("yz");
+  SetColours(7, 0);
+  WriteText("  q");
+  SetColours(0, 7);
+  WriteText("r");
+  frame(full, true);
+  // Gaps of four and five unchanged cells.
+  PrintAt("a", 15, 1, 0, 7, 0, 0, 0);
+  PrintAt("b", 15, 6, 0, 7, 0, 0, 0);
+  PrintAt("c", 15, 12, 0, 7, 0, 0, 0);
+  frame(full, true);
+  PrintAt(std::string(85, 'w'), 20, 1, 0, 14, 0, 0, 0);
+  WriteText("\a\a");
+  frame(full, true);
+  // The text area scrolls.
+  SetCursor(24, 1, 1);
+  for (const char* line : {"one\n", "two\n", "three\n"}) WriteText(line);
+  frame(full, true);
+  // A smaller terminal, then the full one again.
+  PrintAt("0123456789", 3, 35, 0, 7, 0, 0, 0);
+  PrintAt("below", 22, 1, 0, 9, 0, 0, 1);
+  frame({20, 40}, true);
+  frame(full, true);
+  // Long names: the progress line scrolls the screen.
+  ShowBanner();
+  ShowProgress(std::string(300, 'n'), std::string(300, 'm'), true);
+  frame(full, true);
+  ShowProgress(std::string(300, 'n'), std::string(300, 'm'), false);
+  frame(full, true);
+  // Without UTF-8, then after a continue.
+  ShowUsage();
+  frame(full, false);
+  anew();
+  frame(full, false);
+  anew();
+  frame(full, true);
+  // Every byte a name can hold, in both character sets.
+  std::string every_byte;
+  for (int byte = 0; byte < 256; ++byte) {
+    if (byte != 0x07 && (byte < 0x09 || byte > 0x0D) && (byte < 0x1C || byte > 0x1F)) {
+      every_byte += static_cast<char>(byte);
+    }
+  }
+  ShowBanner();
+  PrintAt(every_byte, 10, 1, 0, 7, 0, 0, 0);
+  frame(full, true);
+  ShowBanner();
+  PrintAt(every_byte, 10, 1, 0, 7, 0, 0, 0);
+  frame(full, false);
+  // The fatal report and its prompt, typed at the cursor, then the last column's cursor.
+  ShowBanner();
+  ShowProgress("a.lst", "b.asc", true);
+  frame(full, true);
+  SetCursor(9, 1, std::nullopt);
+  TypeText("\r\nError 53 in module RECFLIP at 0001:0002\r\nFile not found\r\n");
+  SetCursor(std::nullopt, std::nullopt, 1);
+  TypeText("Press any key to continue");
+  frame(full, true);
+  SetCursor(std::nullopt, std::nullopt, 0);
+  frame(full, true);
+  PrintAt(std::string(80, 'z'), 25, 1, 0, 7, 0, 0, 1);
+  frame(full, true);
+  frame(full, true);
+  PrintAt("end", 24, 78, 0, 7, 0, 0, 1);
+  frame(full, true);
+}
+
+TEST(RecordedBytesTest, TheScreensReachAnEcma48TerminalAsAlways) {
+  Terminal terminal;
+  size_t frame = 0;
+  PlayScreens(
+      [&](TerminalSize size, bool utf8) {
+        ASSERT_LT(frame, std::size(kPlayedScreenFrames));
+        EXPECT_EQ(terminal.Render(utf8 ? &Utf8 : &Ascii, size), kPlayedScreenFrames[frame])
+            << "frame " << frame;
+        ++frame;
+      },
+      [&] { terminal.view = UnknownView(Console); });
+  EXPECT_EQ(frame, std::size(kPlayedScreenFrames));
+}
+
+}  // namespace

@@ -13,16 +13,12 @@
 #include <string>
 #include <string_view>
 
-inline constexpr int kScreenRows = 25;
-inline constexpr int kScreenColumns = 80;
-inline constexpr int kTextAreaRows = 24;
-inline constexpr uint8_t kNormalAttribute = 0x07;  // light grey on black
+#include "platform/terminal.h"
 
-struct ConsoleCell {
-  uint8_t character = 0x20;
-  uint8_t attribute = kNormalAttribute;
-  bool operator==(const ConsoleCell&) const = default;
-};
+inline constexpr int kTextAreaRows = 24;
+
+// The model's cells are what the terminal is given to draw.
+using ConsoleCell = ScreenCell;
 
 // Where WriteText puts its bytes.
 enum class TextOutput : uint8_t {
@@ -31,7 +27,7 @@ enum class TextOutput : uint8_t {
 };
 
 struct TextConsole {
-  std::array<std::array<ConsoleCell, kScreenColumns>, kScreenRows> cells{};  // [row-1][col-1]
+  ScreenCells cells{};  // [row-1][col-1]
   uint8_t attribute = kNormalAttribute;  // used for every character written and cell cleared
   int16_t cursor_row = 1;
   int16_t cursor_column = 1;  // 1 to 81

@@ -11,8 +11,6 @@
 // logoff and shutdown events take the place of SIGTERM and SIGHUP, and there are no stops.
 #pragma once
 
-#include <string_view>
-
 void IgnoreBreakKeys();
 void RestoreBreakKeys();
 
@@ -29,9 +27,9 @@ void IgnoreClosedOutput();
 // the process (SIGXFSZ) with the file half written and nothing reported.
 void IgnoreFileSizeLimit();
 
-// The bytes a termination or a stop writes to fd (at most 63 bytes kept), e.g. "show the cursor,
-// reset colours". fd -1: nothing is written.
-void SetTerminationReset(int fd, std::string_view bytes);
+// The terminal that a termination or a stop resets (ResetTerminal in platform/terminal.h): its
+// own colours, the cursor shown. fd -1: none.
+void SetTerminationReset(int fd);
 
 // After a continue the terminal shows anything: the whole screen is drawn anew, in the program's
 // own flow. draw is the console's procedure that brings the terminal up to date (nullptr:

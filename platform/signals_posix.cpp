@@ -6,17 +6,13 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <cstring>
-
 #include "platform/file_primitives.h"
+#include "platform/terminal.h"
 
 namespace {
 
 // Everything a handler uses is prepared in advance: a handler only copies it out with write()
 // and tcsetattr(), which are safe in a signal context.
-char reset_bytes[64];
-volatile sig_atomic_t reset_length = 0;
 volatile sig_atomic_t terminal_fd = -1;
 struct termios found_modes;  // put back on a stop or an end
 volatile sig_atomic_t found_fd = -1;
@@ -39,25 +35,13 @@ constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
 struct sigaction previous_int, previous_quit;
 
-void WriteAll(int fd, const char* bytes, size_t length) {
-  while (length > 0) {
-    const ssize_t n = write(fd, bytes, length);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    bytes += n;
-    length -= static_cast<size_t>(n);
-  }
-}
-
 void SetModes(int fd, const struct termios* modes) {
   while (tcsetattr(fd, TCSANOW, modes) != 0 && errno == EINTR) {
   }
 }
 
 void RestoreTerminal() {
-  if (terminal_fd >= 0 && reset_length > 0) {
-    WriteAll(terminal_fd, reset_bytes, static_cast<size_t>(reset_length));
-  }
+  if (terminal_fd >= 0) ResetTerminal(terminal_fd);
   if (found_fd >= 0) SetModes(found_fd, &found_modes);
 }
 
@@ -178,13 +162,7 @@ void IgnoreClosedOutput() { signal(SIGPIPE, SIG_IGN); }
 
 void IgnoreFileSizeLimit() { signal(SIGXFSZ, SIG_IGN); }
 
-void SetTerminationReset(int fd, std::string_view bytes) {
-  reset_length = 0;  // never let the handler see a half-copied string
-  const size_t length = std::min(bytes.size(), sizeof reset_bytes - 1);
-  std::memcpy(reset_bytes, bytes.data(), length);
-  terminal_fd = fd;
-  reset_length = static_cast<sig_atomic_t>(length);
-}
+void SetTerminationReset(int fd) { terminal_fd = fd; }
 
 void SetTerminationModes(int fd, const struct termios* modes) {
   found_fd = -1;

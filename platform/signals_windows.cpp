@@ -2,9 +2,6 @@
 
 #include <windows.h>
 
-#include <algorithm>
-#include <cstring>
-
 #include "platform/file_primitives.h"
 #include "platform/terminal.h"
 
@@ -13,8 +10,6 @@
 
 namespace {
 
-char reset_bytes[64];
-volatile LONG reset_length = 0;
 volatile LONG terminal_fd = -1;
 volatile LONG restoring = 0;  // the console is the program's: an end puts it back
 
@@ -40,10 +35,7 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
       HoldTerminations();
       if (undo_on_termination != nullptr) undo_on_termination();
       if (restoring != 0) {
-        if (terminal_fd >= 0 && reset_length > 0) {
-          WriteToTerminal(terminal_fd,
-                          std::string_view(reset_bytes, static_cast<size_t>(reset_length)));
-        }
+        if (terminal_fd >= 0) ResetTerminal(terminal_fd);
         RestoreStandardInput();
       }
       return FALSE;  // the process then ends as the system ends it
@@ -72,13 +64,7 @@ void ReleaseTerminations() { LeaveCriticalSection(&hold); }
 void IgnoreClosedOutput() {}
 void IgnoreFileSizeLimit() {}
 
-void SetTerminationReset(int fd, std::string_view bytes) {
-  reset_length = 0;
-  const size_t length = std::min(bytes.size(), sizeof reset_bytes - 1);
-  std::memcpy(reset_bytes, bytes.data(), length);
-  terminal_fd = fd;
-  reset_length = static_cast<LONG>(length);
-}
+void SetTerminationReset(int fd) { terminal_fd = fd; }
 
 // There are no stops: nothing is ever owed.
 void SetRedraw(void (*)()) {}

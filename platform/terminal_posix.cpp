@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/ecma48.h"
 #include "platform/file_errors.h"
 #include "platform/signals.h"
 #include "platform/signals_posix.h"
@@ -67,7 +68,7 @@ bool ReadByte(int fd, char& byte) {
   }
 }
 
-// Writes every byte to fd; a failure loses the rest.
+// Writes every byte to fd; a failure loses the rest. Safe in a signal handler.
 void WriteEveryByte(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
@@ -129,7 +130,14 @@ void RestoreStandardInput() {
   quiet_input.active = false;
 }
 
-void WriteToTerminal(int fd, std::string_view bytes) { WriteEveryByte(fd, bytes); }
+void DrawScreenChanges(int fd, const ScreenChanges& changes) {
+  static Ecma48Terminal terminal;  // the one terminal that the screens are drawn on
+  WriteEveryByte(fd, Ecma48Changes(changes, terminal, &LocaleIsUtf8));
+}
+
+void StartNewLine(int fd) { WriteEveryByte(fd, "\r\n"); }
+
+void ResetTerminal(int fd) { WriteEveryByte(fd, kEcma48Reset); }
 
 void WriteStandardOutput(std::string_view bytes, bool raise_device_error) {
   while (!bytes.empty()) {

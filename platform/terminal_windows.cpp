@@ -6,19 +6,18 @@
 #include <string>
 
 #include "failure/error_messages.h"
+#include "platform/code_page.h"
 #include "platform/file_errors.h"
+#include "platform/text_windows.h"
 
 // The console is drawn through the console API, never by escape sequences, which the consoles of
-// older Windows and of wine show as text. The drawing that the console layer sends (its own few
-// ECMA-48 sequences: CUP, SGR, ED, DECTCEM, and UTF-8 glyphs) is carried out here call by call:
-// the cells with WriteConsoleOutputW, each with its attribute byte, and the cursor with
-// SetConsoleCursorPosition and SetConsoleCursorInfo.
+// older Windows and of wine show as text: the cells with WriteConsoleOutputW, each with its
+// attribute byte, the cursor with SetConsoleCursorPosition and SetConsoleCursorInfo.
 
 namespace {
 
 constexpr int kConsoleOutput = 3;  // the number that stands for CONOUT$
 constexpr DWORD kPromptPauseMilliseconds = 250;
-constexpr WORD kNormalAttribute = 0x07;
 
 HANDLE console_output = INVALID_HANDLE_VALUE;
 
@@ -55,73 +54,15 @@ struct InputMode {
 };
 InputMode input_mode;
 
-// One write of the drawing carried out on a console screen buffer. Rows and columns count from 1
-// at the top-left cell of the console's window.
-struct Drawing {
-  HANDLE console = INVALID_HANDLE_VALUE;
-  SMALL_RECT window{};
-  int row = 1;
-  int column = 1;
-  WORD attribute = kNormalAttribute;
-  bool cursor_moved = false;
-  // The cells drawn since the cursor last moved, written in one call.
-  std::wstring run_characters;
-  std::basic_string<WORD> run_attributes;
-  int run_row = 1;
-  int run_column = 1;
+int WindowRows(const SMALL_RECT& window) { return window.Bottom - window.Top + 1; }
+int WindowColumns(const SMALL_RECT& window) { return window.Right - window.Left + 1; }
+
+// Where the screens last placed the console's cursor.
+struct PlacedCursor {
+  bool known = false;
+  COORD at{};
 };
-
-int WindowRows(const Drawing& d) { return d.window.Bottom - d.window.Top + 1; }
-int WindowColumns(const Drawing& d) { return d.window.Right - d.window.Left + 1; }
-
-void FlushRun(Drawing& d) {
-  if (d.run_characters.empty()) return;
-  const int columns = std::min<int>(static_cast<int>(d.run_characters.size()),
-                                    WindowColumns(d) - d.run_column + 1);
-  if (columns > 0 && d.run_row <= WindowRows(d)) {
-    std::basic_string<CHAR_INFO> cells(static_cast<size_t>(columns), CHAR_INFO{});
-    for (int i = 0; i < columns; ++i) {
-      cells[static_cast<size_t>(i)].Char.UnicodeChar = d.run_characters[static_cast<size_t>(i)];
-      cells[static_cast<size_t>(i)].Attributes = d.run_attributes[static_cast<size_t>(i)];
-    }
-    const SHORT left = static_cast<SHORT>(d.window.Left + d.run_column - 1);
-    const SHORT top = static_cast<SHORT>(d.window.Top + d.run_row - 1);
-    SMALL_RECT area{left, top, static_cast<SHORT>(left + columns - 1), top};
-    WriteConsoleOutputW(d.console, cells.data(), COORD{static_cast<SHORT>(columns), 1},
-                        COORD{0, 0}, &area);
-  }
-  d.run_characters.clear();
-  d.run_attributes.clear();
-}
-
-void PutCell(Drawing& d, wchar_t character) {
-  if (d.run_characters.empty()) {
-    d.run_row = d.row;
-    d.run_column = d.column;
-  }
-  d.run_characters += character;
-  d.run_attributes += d.attribute;
-  ++d.column;
-  d.cursor_moved = true;
-}
-
-void MoveCursor(Drawing& d, int row, int column) {
-  FlushRun(d);
-  d.row = std::max(row, 1);
-  d.column = std::max(column, 1);
-  d.cursor_moved = true;
-}
-
-void EraseWindow(Drawing& d) {
-  FlushRun(d);
-  const DWORD columns = static_cast<DWORD>(WindowColumns(d));
-  for (SHORT y = d.window.Top; y <= d.window.Bottom; ++y) {
-    DWORD done;
-    const COORD start{d.window.Left, y};
-    FillConsoleOutputCharacterW(d.console, L' ', columns, start, &done);
-    FillConsoleOutputAttribute(d.console, kNormalAttribute, columns, start, &done);
-  }
-}
+PlacedCursor placed;
 
 void ShowCursor(HANDLE console, bool visible) {
   CONSOLE_CURSOR_INFO info;
@@ -130,138 +71,41 @@ void ShowCursor(HANDLE console, bool visible) {
   SetConsoleCursorInfo(console, &info);
 }
 
-// The console's cursor at the drawing's position (column 81 stands in column 80).
-void PlaceCursor(Drawing& d) {
-  const int column = std::min(d.column, WindowColumns(d));
-  const int row = std::min(d.row, WindowRows(d));
-  SetConsoleCursorPosition(d.console, COORD{static_cast<SHORT>(d.window.Left + column - 1),
-                                            static_cast<SHORT>(d.window.Top + row - 1)});
+// Every cell of the window blank, in attribute 07h.
+void EraseWindow(HANDLE console, const SMALL_RECT& window) {
+  const DWORD columns = static_cast<DWORD>(WindowColumns(window));
+  for (SHORT y = window.Top; y <= window.Bottom; ++y) {
+    DWORD done;
+    const COORD start{window.Left, y};
+    FillConsoleOutputCharacterW(console, L' ', columns, start, &done);
+    FillConsoleOutputAttribute(console, kNormalAttribute, columns, start, &done);
+  }
 }
 
-// CR and LF move as on a teletype, the console scrolling at its end: written as text.
-void WriteControl(Drawing& d, wchar_t control) {
-  FlushRun(d);
-  PlaceCursor(d);
+// The cells of run in one call, each with its glyph and with its attribute as it is: the PC
+// attribute is the console's (the blink bit its bright background). Cut at the window's edges.
+void WriteRun(HANDLE console, const SMALL_RECT& window, const ScreenChanges& changes,
+              const CellRun& run) {
+  const int columns = std::min(run.length, WindowColumns(window) - (run.column - 1));
+  if (run.row > WindowRows(window) || columns <= 0) return;
+  const ScreenCell* cells = &(*changes.screen)[run.row - 1][run.column - 1];
+  std::basic_string<CHAR_INFO> shown(static_cast<size_t>(columns), CHAR_INFO{});
+  for (size_t i = 0; i < shown.size(); ++i) {
+    shown[i].Char.UnicodeChar = static_cast<wchar_t>(GlyphOf(cells[i].character));
+    shown[i].Attributes = cells[i].attribute;
+  }
+  const SHORT left = static_cast<SHORT>(window.Left + run.column - 1);
+  const SHORT top = static_cast<SHORT>(window.Top + run.row - 1);
+  SMALL_RECT area{left, top, static_cast<SHORT>(left + columns - 1), top};
+  WriteConsoleOutputW(console, shown.data(), COORD{static_cast<SHORT>(columns), 1}, COORD{0, 0},
+                      &area);
+}
+
+// Writes text at the console's cursor as the console writes text: CR and LF move the cursor, the
+// console scrolling at its end.
+void WriteConsoleText(HANDLE console, std::wstring_view text) {
   DWORD done;
-  WriteConsoleW(d.console, &control, 1, &done, nullptr);
-  CONSOLE_SCREEN_BUFFER_INFO info;
-  if (GetConsoleScreenBufferInfo(d.console, &info) != 0) {
-    d.window = info.srWindow;
-    d.row = info.dwCursorPosition.Y - d.window.Top + 1;
-    d.column = info.dwCursorPosition.X - d.window.Left + 1;
-  }
-  d.cursor_moved = false;
-}
-
-// The SGR colour numbers 0-7 and the PC palette's are each other's image under this one table.
-constexpr int kPaletteOfSgr[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-void SelectGraphicRendition(Drawing& d, std::string_view parameters) {
-  int foreground = d.attribute & 0x0F;
-  int background = (d.attribute >> 4) & 0x07;
-  bool blink = (d.attribute & 0x80) != 0;
-  size_t at = 0;
-  do {
-    const size_t end = std::min(parameters.find(';', at), parameters.size());
-    int number = 0;
-    for (size_t i = at; i < end; ++i) number = number * 10 + (parameters[i] - '0');
-    if (number == 0) {
-      foreground = 7;
-      background = 0;
-      blink = false;
-    } else if (number == 5) {
-      blink = true;
-    } else if (number >= 30 && number <= 37) {
-      foreground = kPaletteOfSgr[number - 30];
-    } else if (number >= 90 && number <= 97) {
-      foreground = 8 + kPaletteOfSgr[number - 90];
-    } else if (number >= 40 && number <= 47) {
-      background = kPaletteOfSgr[number - 40];
-    }
-    at = end + 1;
-  } while (at <= parameters.size());
-  // The blink bit is the console's bright background.
-  d.attribute = static_cast<WORD>(foreground | background << 4 | (blink ? 0x80 : 0));
-}
-
-int Number(std::string_view text, int otherwise) {
-  if (text.empty()) return otherwise;
-  int number = 0;
-  for (const char c : text) number = number * 10 + (c - '0');
-  return number;
-}
-
-void ControlSequence(Drawing& d, std::string_view parameters, char final) {
-  switch (final) {
-    case 'H': {
-      const size_t semicolon = parameters.find(';');
-      const int row = Number(parameters.substr(0, semicolon), 1);
-      const int column =
-          semicolon == std::string_view::npos ? 1 : Number(parameters.substr(semicolon + 1), 1);
-      MoveCursor(d, row, column);
-      break;
-    }
-    case 'm':
-      SelectGraphicRendition(d, parameters);
-      break;
-    case 'J':
-      EraseWindow(d);
-      break;
-    case 'h':
-    case 'l':
-      if (parameters == "?25") {
-        FlushRun(d);
-        ShowCursor(d.console, final == 'h');
-      }
-      break;
-    default:
-      break;
-  }
-}
-
-// The code point of the UTF-8 sequence at bytes[at], which at is moved past.
-char32_t DecodeUtf8(std::string_view bytes, size_t& at) {
-  const auto lead = static_cast<unsigned char>(bytes[at++]);
-  if (lead < 0x80) return lead;
-  const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
-  char32_t c = lead & (0x3F >> extra);
-  for (int i = 0; i < extra && at < bytes.size(); ++i) {
-    c = (c << 6) | (static_cast<unsigned char>(bytes[at++]) & 0x3F);
-  }
-  return c;
-}
-
-void Draw(HANDLE console, std::string_view bytes) {
-  CONSOLE_SCREEN_BUFFER_INFO info;
-  if (GetConsoleScreenBufferInfo(console, &info) == 0) return;
-  Drawing d;
-  d.console = console;
-  d.window = info.srWindow;
-  d.row = info.dwCursorPosition.Y - d.window.Top + 1;
-  d.column = info.dwCursorPosition.X - d.window.Left + 1;
-  for (size_t at = 0; at < bytes.size();) {
-    const char c = bytes[at];
-    if (c == '\x1b' && at + 1 < bytes.size() && bytes[at + 1] == '[') {
-      size_t end = at + 2;
-      while (end < bytes.size() && (bytes[end] < 0x40 || bytes[end] > 0x7E)) ++end;
-      if (end == bytes.size()) break;
-      ControlSequence(d, bytes.substr(at + 2, end - at - 2), bytes[end]);
-      at = end + 1;
-    } else if (c == '\a') {
-      FlushRun(d);
-      DWORD done;
-      WriteConsoleW(console, L"\a", 1, &done, nullptr);  // the console rings, the cursor stays
-      ++at;
-    } else if (c == '\r' || c == '\n') {
-      WriteControl(d, static_cast<wchar_t>(c));
-      ++at;
-    } else {
-      const char32_t code = DecodeUtf8(bytes, at);
-      PutCell(d, code < 0x10000 ? static_cast<wchar_t>(code) : L'?');
-    }
-  }
-  FlushRun(d);
-  if (d.cursor_moved) PlaceCursor(d);
+  WriteConsoleW(console, text.data(), static_cast<DWORD>(text.size()), &done, nullptr);
 }
 
 }  // namespace
@@ -295,9 +139,39 @@ void RestoreStandardInput() {
   input_mode.saved = false;
 }
 
-void WriteToTerminal(int fd, std::string_view bytes) {
+void DrawScreenChanges(int fd, const ScreenChanges& changes) {
   const HANDLE console = HandleOf(fd);
-  if (IsConsole(console)) Draw(console, bytes);
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (GetConsoleScreenBufferInfo(console, &info) == 0) return;
+  const SMALL_RECT& window = info.srWindow;
+  for (uint32_t bell = 0; bell < changes.bells; ++bell) {
+    WriteConsoleText(console, L"\a");  // the console rings, the cursor stays
+  }
+  if (changes.hide_cursor) ShowCursor(console, false);
+  if (changes.erase) EraseWindow(console, window);
+  for (const CellRun& run : changes.runs) WriteRun(console, window, changes, run);
+  // Placed after drawing, which may have scrolled it out of sight, and when it moves; left where
+  // text written since (a line on standard error) took it when nothing else changed.
+  const COORD cursor{
+      static_cast<SHORT>(window.Left + std::min(changes.cursor_column, WindowColumns(window)) - 1),
+      static_cast<SHORT>(window.Top + std::min(changes.cursor_row, WindowRows(window)) - 1)};
+  if (changes.state_unknown) placed = PlacedCursor{};
+  if (changes.erase || !changes.runs.empty() ||
+      (placed.known && (cursor.X != placed.at.X || cursor.Y != placed.at.Y))) {
+    SetConsoleCursorPosition(console, cursor);
+    placed = {true, cursor};
+  }
+  if (changes.show_cursor) ShowCursor(console, true);
+}
+
+void StartNewLine(int fd) {
+  const HANDLE console = HandleOf(fd);
+  if (IsConsole(console)) WriteConsoleText(console, L"\r\n");
+}
+
+void ResetTerminal(int fd) {
+  const HANDLE console = HandleOf(fd);
+  if (IsConsole(console)) ShowCursor(console, true);  // the console keeps no colours of a write
 }
 
 void WriteStandardOutput(std::string_view bytes, bool raise_device_error) {
@@ -329,7 +203,7 @@ void WriteStandardOutput(std::string_view bytes, bool raise_device_error) {
 void WriteStandardError(std::string_view bytes) {
   const HANDLE errors = HandleOf(2);
   if (IsConsole(errors)) {
-    Draw(errors, bytes);
+    WriteConsoleText(errors, Utf16(bytes));
     return;
   }
   while (!bytes.empty() && errors != INVALID_HANDLE_VALUE) {
