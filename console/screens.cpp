@@ -6,8 +6,9 @@
 
 namespace {
 
-constexpr int16_t kSteady = 7;     // light grey on black
-constexpr int16_t kBlinking = 23;  // the same with the blink bit
+// Colours as SetColours takes them: 0-15, and 16 more for the same colour blinking.
+constexpr int16_t kLightGrey = 7;
+constexpr int16_t kLightGreyBlinking = kLightGrey + 16;
 
 // The banner's texts, which the version shows as plain lines.
 constexpr std::string_view kBanner[] = {
@@ -17,7 +18,7 @@ constexpr std::string_view kBanner[] = {
 };
 
 // Every line of every screen: never centred, black background, no blink flag, cursor hidden.
-void PrintScreenLine(std::string_view text, int16_t row, int16_t col, int16_t fg = kSteady) {
+void PrintScreenLine(std::string_view text, int16_t row, int16_t col, int16_t fg = kLightGrey) {
   PrintAt(text, row, col, 0, fg, 0, 0, 0);
 }
 
@@ -43,7 +44,7 @@ std::string ProgressLine(std::string_view source, std::string_view target) {
 }
 
 void ShowProgress(std::string_view source, std::string_view target, bool blinking) {
-  PrintScreenLine(ProgressLine(source, target), 6, 4, blinking ? kBlinking : kSteady);
+  PrintScreenLine(ProgressLine(source, target), 6, 4, blinking ? kLightGreyBlinking : kLightGrey);
 }
 
 void ShowCompletion() { PrintScreenLine("Conversion complete!", 8, 1); }

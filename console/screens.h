@@ -5,7 +5,7 @@
 #include <string_view>
 
 void ShowBanner();
-// "Converting " source "  ─►  " target at row 6, column 4; blinking (colour 23) or steady (7).
+// "Converting " source "  ─►  " target at row 6, column 4, light grey: blinking, or steady.
 void ShowProgress(std::string_view source, std::string_view target, bool blinking);
 void ShowCompletion();
 void ShowUsage();
