@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "platform/directory.h"
 #include "platform/file_errors.h"
 #include "platform/letters.h"
 
@@ -19,7 +18,7 @@ int16_t Absent(int err) {
 
 // Whether path is there and is no directory, symbolic links followed.
 bool IsFile(const std::string& path) {
-  const EntryStatus entry = StatEntry(kCurrentDirectory, path, true);
+  const PathKind entry = KindOf(path);
   if (entry.error != 0) {
     RaiseIfSearchCannotAnswer(entry.error);
     return false;

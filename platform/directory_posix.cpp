@@ -1,4 +1,4 @@
-#include "platform/directory.h"
+#include "platform/directory_posix.h"
 
 #include <dirent.h>
 #include <fcntl.h>

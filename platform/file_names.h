@@ -1,33 +1,29 @@
-// File names as the program's users give them, on a file system that tells case apart.
+// File names as the program's users give them, and the contract that each system keeps.
 //
-// The program holds a name upper-case, as DOS took it, and knows how it was typed. The name is
-// resolved component by component (split at '/', from '/' for an absolute name and from the
-// current directory otherwise); for each component the first of these that finds an entry wins:
-//   1. the component as it stands, byte for byte;
-//   2. the component as it was typed, byte for byte;
-//   3. the first entry, in byte order, equal to it when A-Z and a-z are compared without regard
-//      to case (only this step lists the directory).
-// The twin rule: in a shared directory (sticky, and writable by its group or by all, such as
-// /tmp) anyone may plant an entry under a spelling of another's name. An entry found under a
-// spelling other than the one typed (step 1 where the capitals differ from what was typed, and
-// step 3), file or directory, at any component, is used only when it belongs to the running
-// user or to the directory's owner, and, for a file, only when it has one link; otherwise the
-// name is planted. The name as typed (step 2) is what the user named and is never refused.
-// ".", ".." and empty components stay as they are. A run resolves each name once and lists each
-// directory at most once: a run lasts milliseconds and changes no name but the one it creates.
+// The program holds a name upper-case, as DOS took it, and knows how it was typed. Each system
+// resolves it as its file systems compare names: Linux, whose file systems tell case apart,
+// walks it a component at a time (platform/file_names_posix.h); Windows and DOS ignore case
+// themselves and are given the name as typed. Whatever the system:
+//   - a name resolves to the path that the system is given, and tells where its last component
+//     begins, whether its directories were found and whether its last component was;
+//   - a target whose last component matches nothing is created under NewFileComponent of it;
+//   - a name that the lookup will not let reach what it found (FoundName::planted) is neither
+//     opened (75) nor found by the presence probe;
+//   - a run resolves each name once and lists each directory at most once: a run lasts
+//     milliseconds and changes no name but the one it creates.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "platform/directory.h"
 #include "platform/letters.h"
 
 // A name as the program holds it and as it was typed.
 struct FileName {
   std::string_view name;   // upper case: what the screens show and what a new file is called
-  std::string_view typed;  // the same bytes before a-z were made capitals; any other length
-                           // (none given) counts as name
+  std::string_view typed;  // as typed: on Linux the same bytes before a-z were made capitals
+                           // (any other length, none given, counts as name); on Windows the
+                           // characters as typed, in UTF-8 (none given: name's glyphs)
 
   FileName(std::string_view name, std::string_view typed) : name(name), typed(typed) {}
   // A name with no typed spelling of its own.
@@ -36,8 +32,15 @@ struct FileName {
 };
 
 // Whether a name may not be opened (error 64): it holds '*', '?', a byte below 20h, '"' or one
-// of "+,:;<=>[]|"; a ':' is allowed as the second byte after a letter.
+// of "+,:;<=>[]|"; a ':' is allowed as the second byte after a letter. Read from the name as
+// typed where the system has one.
 bool IsBadFileName(std::string_view name);
+
+// The last component that a new file is given, from that component as typed: the letters a-z
+// made capitals, every other character as it is. On Linux these are the bytes of the name as it
+// stands; on Windows a character that code page 437 lacks (shown as '?' on the screens) keeps
+// its own.
+std::string NewFileComponent(std::string_view typed);
 
 // Equal when the letters A-Z and a-z are compared without regard to case; every other byte
 // only equals itself. Inline: a lookup may compare a name with every entry of a big directory.
@@ -61,23 +64,47 @@ bool SameNameCharacter(std::string_view a, std::string_view b);
 
 // What the lookup of a name found.
 struct FoundName {
-  int error = 0;                   // the errno of a lookup or listing that failed; when it is
-                                   // set, nothing below is
-  bool directories_found = false;  // false: a directory of the name matches nothing
-  std::string path;                // the name as the file system spells it; a last component
-                                   // that matches nothing stays as it stands
-  size_t last = 0;                 // where the last component begins in path
-  bool last_found = false;         // whether the last component matched an entry
+  int error = 0;                   // the system's code of a lookup or listing that failed; when
+                                   // it is set, nothing below is
   bool planted = false;            // the name reaches an entry that another user may have
-                                   // planted (see the twin rule): it is neither opened nor
-                                   // found by the probe. When it is set, nothing above is
+                                   // planted: it is neither opened nor found by the probe. When
+                                   // it is set, nothing below is
+  bool directories_found = false;  // false: a directory of the name matches nothing
+  std::string path;                // the name as the system is given it; a last component that
+                                   // matches nothing is NewFileComponent of it
+  size_t last = 0;                 // where the last component begins in path
+  bool last_found = false;         // whether the last component matched an entry (true where
+                                   // the system finds the name itself when it is opened)
 };
 
 // The lookup of name, made once a run.
 const FoundName& LookUpName(FileName name);
 
-// The names of the entries of a directory, read once a run: names (for ForEachName), or the
-// errno of the failure.
+// What path (as LookUpName spells it) is, symbolic links followed: a directory or not, or the
+// system's code of the failure to find out.
+struct PathKind {
+  int error = 0;
+  bool directory = false;
+};
+PathKind KindOf(const std::string& path);
+
+// The names of a directory's entries, packed into one text: each is one byte that tells its
+// length (a name has at most 255 bytes) and then its bytes. One text, not one string a name,
+// because a directory may hold many thousands of entries and a run needs one name of them.
+using PackedNames = std::string;
+
+// Calls see(name) with each name of names, in order.
+template <typename See>
+void ForEachName(const PackedNames& names, See see) {
+  for (size_t at = 0; at < names.size();) {
+    const size_t size = static_cast<unsigned char>(names[at]);
+    see(std::string_view(names).substr(at + 1, size));
+    at += 1 + size;
+  }
+}
+
+// The names of the entries of a directory ("." and ".." left out), read once a run, or the
+// system's code of the failure.
 struct Listing {
   int error = 0;
   const PackedNames* names = nullptr;

@@ -59,8 +59,8 @@ Entry LookUpIgnoringCase(int directory, const std::string& component) {
   return Found(std::string(*match));
 }
 
-// An entry found under a spelling that the user did not type, marked when the twin rule
-// (file_names.h) does not let the name reach it.
+// An entry found under a spelling that the user did not type, marked when the twin rule does not
+// let the name reach it.
 Entry CheckedTwin(int directory, Entry entry) {
   const EntryStatus holder = StatEntry(directory, "", true);
   if (holder.error != 0) return Failed(holder.error);
@@ -123,7 +123,7 @@ FoundName Walk(FileName name) {
       found.directories_found = true;
       found.last = found.path.size();
       found.last_found = entry.name.has_value();
-      found.path += entry.name.value_or(upper);
+      found.path += entry.name ? *entry.name : NewFileComponent(typed);
       return found;
     }
     if (!entry.name) return FoundName{};  // a directory of the name matches nothing
@@ -166,6 +166,11 @@ const FoundName& LookUpName(FileName name) {
 }
 
 Listing ListingOf(const std::string& directory) { return ListingAt(kCurrentDirectory, directory); }
+
+PathKind KindOf(const std::string& path) {
+  const EntryStatus entry = StatEntry(kCurrentDirectory, path, true);
+  return {entry.error, entry.directory};
+}
 
 void ForgetNames() {
   Listings.clear();

@@ -18,6 +18,55 @@ std::map<std::pair<std::string, std::string>, FoundName> Names;
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
+// What a reparse point (a symbolic link, a junction) points to: its attributes through a handle
+// of the target itself; an error where the target is missing.
+int TargetAttributes(const std::wstring& path, DWORD& attributes) {
+  const HANDLE target =
+      CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                  nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (target == INVALID_HANDLE_VALUE) return static_cast<int>(GetLastError());
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool known = GetFileInformationByHandle(target, &info) != 0;
+  const int err = known ? 0 : static_cast<int>(GetLastError());
+  CloseHandle(target);
+  if (known) attributes = info.dwFileAttributes;
+  return err;
+}
+
+int ReadDirectory(const std::string& path, PackedNames& names) {
+  // Every long name, matched afterwards by the program's own rule: the system's matching would
+  // also take the short 8.3 names, and reads "*." its own way.
+  std::string pattern = path;
+  if (!pattern.empty() && !pattern.ends_with('\\') && !pattern.ends_with('/') &&
+      !(pattern.size() == 2 && pattern[1] == ':')) {
+    pattern += '\\';
+  }
+  pattern += '*';
+  WIN32_FIND_DATAW entry;
+  const HANDLE search = FindFirstFileExW(SystemName(Utf16(pattern)).c_str(), FindExInfoBasic,
+                                         &entry, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD err = GetLastError();
+    return err == ERROR_FILE_NOT_FOUND || err == ERROR_NO_MORE_FILES ? 0 : static_cast<int>(err);
+  }
+  int err = 0;
+  for (;;) {
+    const std::wstring_view wide = entry.cFileName;
+    const std::string name = Utf8(wide);
+    // A name has at most 255 UTF-16 units, and its UTF-8 may be longer than the length byte
+    // holds: such a name is left out.
+    if (wide != L"." && wide != L".." && name.size() <= 255) {
+      names += static_cast<char>(name.size());
+      names += name;
+    }
+    if (FindNextFileW(search, &entry) != 0) continue;
+    if (GetLastError() != ERROR_NO_MORE_FILES) err = static_cast<int>(GetLastError());
+    break;
+  }
+  FindClose(search);
+  return err;
+}
+
 }  // namespace
 
 const FoundName& LookUpName(FileName name) {
@@ -42,12 +91,22 @@ Listing ListingOf(const std::string& directory) {
   auto known = Listings.find(directory);
   if (known == Listings.end()) {
     PackedNames names;
-    if (const int err = ReadDirectory(kCurrentDirectory, directory, names); err != 0) {
+    if (const int err = ReadDirectory(directory, names); err != 0) {
       return {err, nullptr};
     }
     known = Listings.emplace(directory, std::move(names)).first;
   }
   return {0, &known->second};
+}
+
+PathKind KindOf(const std::string& path) {
+  const std::wstring name = SystemName(Utf16(path.empty() ? "." : path));
+  DWORD attributes = GetFileAttributesW(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return {.error = static_cast<int>(GetLastError())};
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    if (const int err = TargetAttributes(name, attributes); err != 0) return {.error = err};
+  }
+  return {.directory = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0};
 }
 
 void ForgetNames() {

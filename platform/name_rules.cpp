@@ -17,3 +17,5 @@ bool IsBadFileName(std::string_view name) {
   }
   return false;
 }
+
+std::string NewFileComponent(std::string_view typed) { return UpperCased(typed); }

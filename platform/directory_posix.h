@@ -1,11 +1,13 @@
-// The system calls that looking names up makes. Each answers what it found or the errno of its
-// failure, EINTR retried; what a failure means is for the caller to decide.
+// The system calls that the case walk (platform/file_names_posix.h) makes, on directory
+// descriptors. Each answers what it found or the errno of its failure, EINTR retried; what a
+// failure means is for the caller to decide.
 #pragma once
 
 #include <compare>
 #include <cstdint>
 #include <string>
-#include <string_view>
+
+#include "platform/file_names.h"
 
 // Stands for the current directory where a directory descriptor is asked for (AT_FDCWD).
 inline constexpr int kCurrentDirectory = -100;
@@ -53,21 +55,6 @@ struct DirectoryId {
 
 // The directory path within directory ("" is directory itself): 0, or the errno of the failure.
 int IdentifyDirectory(int directory, const std::string& path, DirectoryId& id);
-
-// The names of a directory's entries, packed into one text: each is one byte that tells its
-// length (a name has at most 255 bytes) and then its bytes. One text, not one string a name,
-// because a directory may hold many thousands of entries and a run needs one name of them.
-using PackedNames = std::string;
-
-// Calls see(name) with each name of names, in order.
-template <typename See>
-void ForEachName(const PackedNames& names, See see) {
-  for (size_t at = 0; at < names.size();) {
-    const size_t size = static_cast<unsigned char>(names[at]);
-    see(std::string_view(names).substr(at + 1, size));
-    at += 1 + size;
-  }
-}
 
 // The names of the entries of the directory path within directory ("" is directory itself),
 // "." and ".." left out, in the order the system gives them: 0, or the errno of the failure
