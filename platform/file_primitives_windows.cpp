@@ -28,22 +28,15 @@ HANDLE Open(const std::wstring& path, DWORD access, DWORD disposition) {
                      nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-// The file as typed, or, where there is none, a new one under the name as it stands: the
-// directories as typed, the last component upper-case. INVALID_HANDLE_VALUE with the error set;
-// bad_name set for a new name that no file may be called.
-HANDLE OpenOrCreate(FileName name, const FoundName& found, DWORD access, bool& bad_name) {
+// The file as typed, or, where there is none, a new one under NewFileComponent of its last
+// component as typed. INVALID_HANDLE_VALUE with the error set.
+HANDLE OpenOrCreate(const FoundName& found, DWORD access) {
   const HANDLE existing = Open(SystemName(Utf16(found.path)), access, OPEN_EXISTING);
   if (existing != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_NOT_FOUND) return existing;
-  size_t last = name.name.size();
-  while (last > 0 && name.name[last - 1] != '\\' && name.name[last - 1] != '/') --last;
-  if (last == 0 && name.name.size() >= 2 && name.name[1] == ':') last = 2;
-  const std::string_view upper = name.name.substr(last);
-  // A character that code page 437 lacks stands as '?' in the upper-case name, which no file
-  // may be called.
-  bad_name = IsBadFileName(upper);
-  if (bad_name) return INVALID_HANDLE_VALUE;
-  const std::wstring path = Utf16(found.path.substr(0, found.last)) + GlyphText(upper);
-  return Open(SystemName(path), access, OPEN_ALWAYS);
+  const std::string_view typed = found.path;
+  const std::string path =
+      std::string(typed.substr(0, found.last)) + NewFileComponent(typed.substr(found.last));
+  return Open(SystemName(Utf16(path)), access, OPEN_ALWAYS);
 }
 
 bool HasOverlongComponent(std::wstring_view path) {
@@ -73,15 +66,11 @@ Opened SystemOpen(FileName name, OpenWay way) {
   if (IsBadFileName(found.path) || HasOverlongComponent(Utf16(found.path))) {
     return {.error = -kBadFileName};
   }
-  bool bad_name = false;
   const HANDLE handle =
       way == OpenWay::kReadExisting
           ? Open(SystemName(Utf16(found.path)), GENERIC_READ, OPEN_EXISTING)
-          : OpenOrCreate(name, found,
-                         way == OpenWay::kWriteCreating ? GENERIC_WRITE
-                                                        : GENERIC_READ | GENERIC_WRITE,
-                         bad_name);
-  if (bad_name) return {.error = -kBadFileName};
+          : OpenOrCreate(found, way == OpenWay::kWriteCreating ? GENERIC_WRITE
+                                                               : GENERIC_READ | GENERIC_WRITE);
   if (handle == INVALID_HANDLE_VALUE) {
     // A directory of the name that is not there is the lookup's finding, as on Linux, where the
     // name is resolved before it is opened: no call of the system failed.

@@ -67,10 +67,12 @@ TEST_F(WindowsFilesTest, ANameBeyondCodePage437IsOpenedByItsTypedCharacters) {
   char bytes[8];
   EXPECT_EQ(ReadNext(bytes), 4u);
   CloseFile();
-  // A new file cannot take the name that the screens show for it.
+  // A new file takes its typed characters, not the '?' that the screens show for them.
   EXPECT_EQ(RaisedError([] { OpenFile(FileName("??.LST", "\xD1\x84.lst"),
                                       FileAccess::kReadWriteCreate); }),
-            kBadFileName);
+            0);
+  CloseFile();
+  EXPECT_NE(GetFileAttributesW(Utf16("\xD1\x84.LST").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(WindowsFilesTest, TheLockIsOneByteFarPastTheEndAndHindersNothingElse) {

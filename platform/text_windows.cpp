@@ -36,19 +36,20 @@ std::wstring GlyphText(std::string_view bytes) {
 }
 
 std::wstring SystemName(std::wstring name) {
-  const auto separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
-  const bool unc = name.size() > 2 && separator(name[0]) && separator(name[1]);
-  const bool drive = name.size() > 2 && name[1] == L':' && separator(name[2]);
-  if ((!unc && !drive) || name.size() < MAX_PATH || name.starts_with(L"\\\\?\\")) return name;
-  // The prefix turns off Windows's own reading of the name ('/', "." and ".."), so the name is
-  // read first: GetFullPathNameW is a text operation, with no limit of its own.
+  if (name.starts_with(L"\\\\?\\")) return name;
+  // The full path decides, whatever the name's form: a short relative name in a deep current
+  // directory reaches the limit too. GetFullPathNameW is a text operation, with no limit of its
+  // own; the prefix turns off Windows's own reading of the name ('/', "." and ".."), so the
+  // prefixed name is the full path, read already.
   const DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
   if (size == 0) return name;
   std::wstring full(size, L'\0');
   const DWORD length = GetFullPathNameW(name.c_str(), size, full.data(), nullptr);
   if (length == 0 || length >= size) return name;
   full.resize(length);
-  return unc ? L"\\\\?\\UNC\\" + full.substr(2) : L"\\\\?\\" + full;
+  if (full.size() < MAX_PATH || full.starts_with(L"\\\\.\\")) return name;  // short, or a device
+  if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+  return L"\\\\?\\" + full;
 }
 
 namespace {

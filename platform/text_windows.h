@@ -11,8 +11,10 @@ std::string Utf8(std::wstring_view utf16);
 // The glyphs of code page 437 bytes; bytes below 80h stand for themselves.
 std::wstring GlyphText(std::string_view bytes);
 
-// A name as Windows is given it: '/' and '\' both separate components; an absolute name longer
-// than MAX_PATH gets the \\?\ prefix (\\?\UNC\ for \\server\share), which lifts that limit.
+// A name as Windows is given it: '/' and '\' both separate components; a name whose full path
+// (GetFullPathNameW) reaches MAX_PATH, whatever its form (relative, drive-relative "Z:x",
+// rooted "\x", absolute, UNC), is that full path with the \\?\ prefix (\\?\UNC\ for
+// \\server\share), which lifts that limit.
 std::wstring SystemName(std::wstring name);
 
 // The command tail of command_line (what follows the program's name), as SystemCommandTail

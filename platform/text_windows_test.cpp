@@ -1,6 +1,7 @@
 #include "platform/text_windows.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <string>
 
@@ -36,14 +37,37 @@ INSTANTIATE_TEST_SUITE_P(
         TailCase{L"recflip -D:\u0444\u0430\U0001F600", " -D:???",
                  " -D:\xD1\x84\xD0\xB0\xF0\x9F\x98\x80"}));
 
-TEST(SystemNameTest, LongAbsoluteNamesGetThePrefixThatLiftsTheLimit) {
-  const std::wstring long_part(300, L'a');
-  EXPECT_EQ(SystemName(L"C:/dir/x.lst"), L"C:/dir/x.lst");
-  EXPECT_EQ(SystemName(long_part), long_part);  // relative: Windows reads it itself
-  EXPECT_EQ(SystemName(L"C:/d/./" + long_part), L"\\\\?\\C:\\d\\" + long_part);
-  EXPECT_EQ(SystemName(L"\\\\server\\share/" + long_part),
-            L"\\\\?\\UNC\\server\\share\\" + long_part);
-  EXPECT_EQ(SystemName(L"\\\\?\\C:\\" + long_part), L"\\\\?\\C:\\" + long_part);
+// From C:\ as the current directory, with no current directory of its own on Z:, so that every
+// form's full path is known: a name of n characters below C:\ has a full path of 3 + n.
+TEST(SystemNameTest, EveryNameWhoseFullPathReachesTheLimitGetsThePrefix) {
+  wchar_t previous[32768];
+  ASSERT_GT(GetCurrentDirectoryW(32768, previous), 0u);
+  ASSERT_TRUE(SetCurrentDirectoryW(L"C:\\"));
+  const std::wstring fits(MAX_PATH - 4, L'a');  // C:\ and it: MAX_PATH - 1 characters
+  const std::wstring reaches = fits + L"b";
+  const std::wstring longer(4095, L'c');
+  struct Case {
+    std::wstring name, system;
+  };
+  const Case cases[] = {
+      {L"x.lst", L"x.lst"},
+      {fits, fits},
+      {reaches, L"\\\\?\\C:\\" + reaches},                       // relative
+      {L"d/./../" + longer, L"\\\\?\\C:\\" + longer},                // relative, read first
+      {L"C:" + reaches, L"\\\\?\\C:\\" + reaches},                 // drive-relative
+      {L"Z:" + reaches, L"\\\\?\\Z:\\" + reaches},
+      {L"\\tmp\\" + reaches, L"\\\\?\\C:\\tmp\\" + reaches},      // rooted
+      {L"/tmp/" + reaches, L"\\\\?\\C:\\tmp\\" + reaches},
+      {L"C:/dir/x.lst", L"C:/dir/x.lst"},
+      {L"C:/d/./" + reaches, L"\\\\?\\C:\\d\\" + reaches},          // absolute
+      {L"\\\\server\\share/" + reaches, L"\\\\?\\UNC\\server\\share\\" + reaches},
+      {L"\\\\?\\C:\\" + reaches, L"\\\\?\\C:\\" + reaches},        // prefixed already
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SystemName(c.name), c.system) << c.name.size() << " characters: "
+                                            << Utf8(c.name.substr(0, 20));
+  }
+  ASSERT_TRUE(SetCurrentDirectoryW(previous));
 }
 
 }  // namespace

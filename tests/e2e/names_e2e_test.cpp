@@ -37,6 +37,47 @@ bool NotFoundShown(const RunResult& run, const std::string& name) {
 const std::string kFinished = "(no report)";
 const std::string kNotFound = "not found";
 
+// --- New files ------------------------------------------------------------------------------
+
+struct NewFileCase {
+  std::string name;
+  std::vector<std::string> args;  // run beside l2.lst and l2.asc
+  std::string created;            // the one file that the run adds
+  std::string bytes;
+};
+
+void PrintTo(const NewFileCase& c, std::ostream* out) { *out << c.name; }
+
+class NewFileTest : public testing::TestWithParam<NewFileCase> {};
+
+// A new target is called by its last component as typed with a-z made capitals, also where that
+// holds characters that the screens' code page lacks and shows as '?' (which is no wildcard).
+TEST_P(NewFileTest, TakesTheNameAsTypedInCapitals) {
+  const NewFileCase& c = GetParam();
+  const std::string directory = ScratchDirectory();
+  WriteFileBytes(directory + "/l2.lst", Records(1, 2));
+  WriteFileBytes(directory + "/l2.asc", NumberedText(3, 4));
+  std::map<std::string, std::string> expected = DirectoryTree(directory);
+  expected[c.created] = c.bytes;
+  const RunResult run = RunRecflip(c.args, {.directory = directory});
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_EQ(FatalMessage(run.output), kFinished) << run.output;
+  EXPECT_EQ(DirectoryTree(directory), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, NewFileTest,
+    testing::Values(
+        NewFileCase{"Cyrillic", {"-c:1", "-d:l2.lst", "-a:\u043C\u0438\u0440.asc"},
+                    "\u043C\u0438\u0440.ASC", NumberedText(1, 2)},
+        NewFileCase{"BeyondTheBasicPlane",
+                    {"-c:2", "-d:\u65E5\u672C\U0001F600.lst", "-a:l2.asc"},
+                    "\u65E5\u672C\U0001F600.LST", Records(3, 4)},
+        // A letter of the code page beyond a-z stays as it is.
+        NewFileCase{"Accented", {"-c:1", "-d:l2.lst", "-a:caf\u00E9.asc"}, "CAF\u00E9.ASC",
+                    NumberedText(1, 2)}),
+    [](const testing::TestParamInfo<NewFileCase>& info) { return info.param.name; });
+
 // --- A drop box: a directory that its users may enter and write but not list ---------------
 
 struct DropBoxCase {
