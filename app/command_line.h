@@ -33,3 +33,17 @@ void SplitCommandLine(WordList& words, int16_t& count);
 // Program.CommandText: each word's bytes as typed. Both texts have their blanks and tabs where
 // the other has them, so each holds the same words in the same slots.
 WordList TypedWords();
+
+// Whether word holds one of the option tags -C:, -D: and -A:, in any case.
+bool HoldsAnOptionTag(std::string_view word);
+
+// The first argument (argv[1] onwards, as far as the command text reaches) that the command text
+// splits into words of which one after the first holds none of the tags -C:, -D: and -A: in any
+// case: a name that the shell was given with a blank, which the command text would cut there.
+// Empty when there is none. Three options in one argument ("-C:1 -D:A -A:B") are no such
+// argument.
+std::string ArgumentCutAtABlank(int argc, const char* const* argv);
+
+// The typed command text from its fourth word on, without the blanks and tabs at its end: the
+// words that no slot takes. Empty when there are three words or fewer.
+std::string WordsPastTheThird();

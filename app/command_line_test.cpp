@@ -59,4 +59,43 @@ TEST(CommandTextTest, DropsLeadingBlanksOnlyAndUpperCasesAsciiLetters) {
   EXPECT_EQ(Program.TypedCommandText, "\tabc xyz \t");
 }
 
+struct CutCase {
+  std::vector<const char*> args;  // argv[1] onwards
+  std::string cut;                // the argument that a blank would cut, or empty
+};
+
+void PrintTo(const CutCase& c, std::ostream* out) {
+  for (const char* arg : c.args) *out << testing::PrintToString(arg) << ' ';
+}
+
+class CutAtABlankTest : public testing::TestWithParam<CutCase> {};
+
+TEST_P(CutAtABlankTest, FindsANameThatTheShellGaveWithABlank) {
+  std::vector<const char*> argv = {"recflip"};
+  argv.insert(argv.end(), GetParam().args.begin(), GetParam().args.end());
+  EXPECT_EQ(ArgumentCutAtABlank(static_cast<int>(argv.size()), argv.data()), GetParam().cut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CutAtABlankTest,
+    testing::Values(CutCase{{"-C:1", "-D:A", "-A:B"}, ""},
+                    CutCase{{"-C:1", "-D:A", "-A:my file"}, "-A:my file"},
+                    CutCase{{"-C:1", "-D:A", "-A:my\tfile"}, "-A:my\tfile"},
+                    // Options after the blank are words of their own, in any case.
+                    CutCase{{"-C:1 -d:A\t-a:B"}, ""}, CutCase{{"  -C:1  ", "-D:A -A:B "}, ""},
+                    CutCase{{"-C:1 -D:A -A:B C"}, "-C:1 -D:A -A:B C"},
+                    CutCase{{"-C:1", "-D:A x", "-A:my file"}, "-D:A x"},
+                    // Only what the command text holds counts: a CR ends it.
+                    CutCase{{"-C:1", "-D:A", "-A:B\rC D"}, ""},
+                    CutCase{{"-C:1", "-D:A\r", "-A:my file"}, ""}));
+
+TEST(WordsPastTheThirdTest, GivesTheRestOfTheTypedText) {
+  SetCommandText("-c:1 -d:a  -a:My  out.asc \t more \t");
+  EXPECT_EQ(WordsPastTheThird(), "out.asc \t more");
+  SetCommandText(" a b c \t ");
+  EXPECT_EQ(WordsPastTheThird(), "");
+  SetCommandText("a b");
+  EXPECT_EQ(WordsPastTheThird(), "");
+}
+
 }  // namespace

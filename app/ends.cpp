@@ -2,10 +2,15 @@
 
 #include <string>
 
+#include "app/entry.h"
 #include "app/options.h"
+#include "app/shown_names.h"
 #include "console/display.h"
+#include "convert/ascii_to_list.h"
 #include "convert/program_values.h"
 #include "failure/error_messages.h"
+#include "failure/quoted_name.h"
+#include "platform/conventions.h"
 #include "platform/file_errors.h"
 #include "platform/files.h"
 #include "platform/signals.h"
@@ -22,20 +27,56 @@ const std::string& SourceName() {
   return ModeValue(Program.ConversionMode) == 2 ? Program.AsciiFile : Program.ListFile;
 }
 
+std::string Quoted(std::string_view name, bool always = false) {
+  return QuotedName(name, LocaleIsUtf8(), always);
+}
+
+// A name typed with quotes, which the command text takes as they stand, is told how to reach
+// such a file.
+std::string Advice(std::string_view typed) {
+  return HoldsAQuote(typed) ? "; " + std::string(BlankNameAdvice()) : std::string();
+}
+
+// The warnings of the run, before the line of its end: words that no slot took, and a text
+// read as one line for want of a CR.
+void WriteWarnings() {
+  static bool written = false;  // a failure while closing comes to the other end
+  if (written) return;
+  written = true;
+  if (const std::string& dropped = WordsDropped(); !dropped.empty()) {
+    WriteErrorLine("recflip: " + Quoted(dropped, true) +
+                   ": warning: only three words are read; a name cannot hold a blank\n");
+  }
+  if (TextWasReadAsOneLine()) {
+    WriteErrorLine("recflip: " + Quoted(TypedFileName(Program.AsciiFile), true) +
+                   ": warning: no line of it ends in CR LF, so it is read as one line; "
+                   "convert it first (unix2dos)\n");
+  }
+}
+
 }  // namespace
 
 void EndNormally(ExitStatus status) {
   CloseFile();
   FinishConsole();
   RestoreBreakKeys();
-  if (status == kExitNotFound) WriteErrorLine("recflip: " + SourceName() + ": not found\n");
-  if (status == kExitUsage) WriteErrorLine("recflip: the options are at fault; see recflip(1)\n");
+  WriteWarnings();
+  if (status == kExitNotFound) {
+    const std::string typed = TypedFileName(SourceName());
+    WriteErrorLine("recflip: " + Quoted(typed) + ": not found" + Advice(typed) + "\n");
+  }
+  if (status == kExitUsage) {
+    WriteErrorLine("recflip: " + UsageFault() + "; try 'recflip --help'\n");
+  }
 }
 
 int EndFatally(const FatalError& failure) {
   UndoUnfinishedAppend();  // the list as it was before the report is written
   // Taken before the close, which may fail in turn: the line tells of the first failure.
-  const std::string line = FatalErrorLine(failure.number, FileInUse(), FailedCallReason());
+  const std::string file = TypedFileName(FileInUse());
+  std::string line = FatalErrorLine(failure.number, file.empty() ? file : Quoted(file),
+                                    FailedCallReason());
+  line.insert(line.size() - 1, Advice(file));
   Report(failure);
   try {
     CloseFile();  // forgets the file before it raises, so nothing is left open
@@ -49,6 +90,7 @@ int EndFatally(const FatalError& failure) {
   }
   FinishConsole();
   RestoreBreakKeys();
+  WriteWarnings();
   WriteErrorLine(line);
   return kExitFatal;
 }

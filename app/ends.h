@@ -2,16 +2,17 @@
 // (failure/program_end.h). Neither clears the screen: the last screen stays visible.
 //
 // Every end with a status other than 0 also writes one line on standard error, for scripts and
-// logs, unless standard error is the terminal that the screens are drawn on.
+// logs, unless standard error is the terminal that the screens are drawn on; the warnings of the
+// run (words past the third, a text with no CR) go before it, by the same rule. A file is named
+// there as typed, quoted where a shell would need it (failure/quoted_name.h).
 #pragma once
 
 #include "failure/program_end.h"
 
 // The normal end with status: closes the open file (its buffered output written first), shows
 // the cursor again, restores the break keys, and for status 1 or 2 writes "recflip: NAME: not
-// found" (the source as the screens show it) or "recflip: the options are at fault; see
-// recflip(1)". A failure while closing is raised, to be reported as any other; the exit status
-// is then 255.
+// found" or "recflip: " what is at fault "; try 'recflip --help'". A failure while closing is
+// raised, to be reported as any other; the exit status is then 255.
 void EndNormally(ExitStatus status);
 
 // The end after a failure: puts an unfinished append back first (the list as it was before the

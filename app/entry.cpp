@@ -1,5 +1,6 @@
 #include "app/entry.h"
 
+#include "app/help_text.h"
 #include "app/options.h"
 #include "console/display.h"
 #include "console/screens.h"
@@ -7,55 +8,89 @@
 #include "convert/list_to_ascii.h"
 #include "convert/program_values.h"
 #include "failure/program_end.h"
+#include "failure/quoted_name.h"
+#include "platform/conventions.h"
 #include "platform/terminal.h"
 
 namespace {
 
-[[noreturn]] void UsageAndEnd() {
+std::string BlankArgument;
+std::string Fault;
+std::string Dropped;
+
+[[noreturn]] void UsageAndEnd(std::string fault) {
+  Fault = std::move(fault);
   ShowUsage();
   EndProgram(kExitUsage);
 }
 
-// The words that ask for the usage screen, upper-cased as the command text is.
+// The words that ask for the help text, upper-cased as the command text is.
 bool AsksForHelp(const std::string& word) {
   return word == "--HELP" || word == "-H" || word == "-?" || word == "/?";
 }
 
+bool AsksForVersion(const std::string& word) { return word == "--VERSION" || word == "-V"; }
+
+std::string Shown(std::string_view word) { return QuotedName(word, LocaleIsUtf8()); }
+
+// What is wrong with fewer than three words: a word that is no option, or too few of them.
+std::string TooFewWords(const WordList& typed) {
+  for (int16_t slot = 0; slot < ArgCount; ++slot) {
+    const std::string& word = ArgWords[static_cast<size_t>(slot)];
+    const std::string shown = Shown(typed[static_cast<size_t>(slot)]);
+    if (AsksForHelp(word) || AsksForVersion(word)) return shown + ": no other word may follow it";
+    if (!HoldsAnOptionTag(word)) return shown + ": no such option";
+  }
+  return "fewer than three words";
+}
+
+// The value of the first word that holds tag, which must name a file; the word as typed too.
+void TakeName(std::string_view tag, const WordList& typed, std::string& name,
+              std::string& typed_name) {
+  const std::string* word = OptionScan(tag);
+  if (word == nullptr) UsageAndEnd("no word holds " + std::string(tag));
+  name = OptionValue(*word);
+  typed_name = OptionValue(typed[static_cast<size_t>(word - ArgWords.data())]);
+  if (name.empty()) UsageAndEnd(std::string(tag) + " names no file");
+}
+
 }  // namespace
+
+void SetArgumentCutAtABlank(std::string argument) { BlankArgument = std::move(argument); }
+
+const std::string& UsageFault() { return Fault; }
+
+const std::string& WordsDropped() { return Dropped; }
 
 void ProgramEntry() {
   ArgWords = WordList{};
   SplitCommandLine(ArgWords, ArgCount);
   if (ArgCount == 1 && AsksForHelp(ArgWords[0])) {
-    ShowUsage();
+    WriteStandardOutput(HelpText(PlainArrow(), ManualPlace(), OwnLineEnd()));
     EndProgram();
   }
-  if (ArgCount == 1 && ArgWords[0] == "--VERSION") {
-    WriteStandardOutput(VersionText());  // plain lines, no screen
+  if (ArgCount == 1 && AsksForVersion(ArgWords[0])) {
+    WriteStandardOutput(VersionText(OwnLineEnd()));
     EndProgram();
   }
-  if (ArgCount < 3) UsageAndEnd();
-
-  if (const std::string* word = OptionScan("-C:")) Program.ConversionMode = word->substr(3, 1);
-  const int16_t mode = ModeValue(Program.ConversionMode);
-  if (mode < 1 || mode > 2) UsageAndEnd();
+  // Before anything is opened: cut at its blank, the name would name another file.
+  if (!BlankArgument.empty()) UsageAndEnd(Shown(BlankArgument) + ": a name cannot hold a blank");
+  Dropped = WordsPastTheThird();
 
   // Each name also as typed: the value of the word in the same slot of the typed words.
   const WordList typed = TypedWords();
-  const auto as_typed = [&](const std::string* word) {
-    return OptionValue(typed[static_cast<size_t>(word - ArgWords.data())]);
-  };
-  if (const std::string* word = OptionScan("-D:")) {
-    Program.ListFile = OptionValue(*word);
-    Program.TypedListFile = as_typed(word);
-  }
-  if (Program.ListFile.empty()) UsageAndEnd();
+  if (ArgCount < 3) UsageAndEnd(TooFewWords(typed));
 
-  if (const std::string* word = OptionScan("-A:")) {
-    Program.AsciiFile = OptionValue(*word);
-    Program.TypedAsciiFile = as_typed(word);
+  const std::string* mode_word = OptionScan("-C:");
+  if (mode_word == nullptr) UsageAndEnd("no word holds -C:");
+  Program.ConversionMode = mode_word->substr(3, 1);
+  const int16_t mode = ModeValue(Program.ConversionMode);
+  if (mode < 1 || mode > 2) {
+    UsageAndEnd(Shown(typed[static_cast<size_t>(mode_word - ArgWords.data())]) +
+                ": the mode is 1 or 2");
   }
-  if (Program.AsciiFile.empty()) UsageAndEnd();
+  TakeName("-D:", typed, Program.ListFile, Program.TypedListFile);
+  TakeName("-A:", typed, Program.AsciiFile, Program.TypedAsciiFile);
 
   RunConversion(mode);
   EndProgram();

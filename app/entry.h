@@ -3,13 +3,27 @@
 
 #include <cstdint>
 
+#include <string>
+
 // Splits the command line, checks the options and runs one conversion, or shows the usage screen
-// (for options at fault, or asked for by --help, -h, -? or /? as the only word) or writes the
-// version (--version as the only word). Never returns: every path ends through EndProgram or
-// RaiseError.
+// for options at fault; --help (-h, -?, /?) or --version (-V) as the only word writes the help
+// or the version text instead, and draws nothing. Never returns: every path ends through
+// EndProgram or RaiseError.
 [[noreturn]] void ProgramEntry();
+
+// The argument that a blank would cut (ArgumentCutAtABlank), set before ProgramEntry: the run
+// then ends with the usage screen before anything is opened.
+void SetArgumentCutAtABlank(std::string argument);
+
+// After the usage screen, what is wrong with the options, as the standard-error line tells it:
+// "-C:3: the mode is 1 or 2", "no word holds -D:", "'-A:my file': a name cannot hold a blank".
+const std::string& UsageFault();
 
 // One conversion (mode 1: Dir.Lst to ASCII, 2: ASCII to Dir.Lst) framed by the run screen:
 // the banner, the blinking progress line, the converter, the steady progress line and the
 // completion line. Returns only after a finished conversion.
 void RunConversion(int16_t mode);
+
+// The words of the command text past the third, as typed, which no slot takes: set by
+// ProgramEntry, empty when there are none or the run ends for an argument cut at a blank.
+const std::string& WordsDropped();

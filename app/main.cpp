@@ -52,6 +52,7 @@ int main(int argc, char** argv) {
       SetCommandText(tail, typed_tail);
     } else {
       SetCommandText(JoinArguments(argc, argv));
+      SetArgumentCutAtABlank(ArgumentCutAtABlank(argc, argv));
     }
     return RunToTheNormalEnd();
   } catch (const FatalError& raised) {

@@ -5,6 +5,7 @@
 
 #include "console/renderer.h"
 #include "console/text_console.h"
+#include "platform/conventions.h"
 #include "platform/cp437.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
@@ -56,9 +57,12 @@ void DrawChanges() {
 
 void StartConsole() {
   display.output_is_console = IsTerminal(1);
-  display.input_is_console = IsTerminal(0);
+  // Turned off, the console is neither drawn on nor asked for a key: a terminal that standard
+  // output is takes the redirected stream as a dumb one does.
+  const bool off = ConsoleTurnedOff();
+  display.input_is_console = IsTerminal(0) && !off;
   // A dumb terminal takes the redirected stream and no escape sequence, on either descriptor.
-  const bool dumb = TerminalIsDumb();
+  const bool dumb = off || TerminalIsDumb();
   display.dumb_output = display.output_is_console && dumb;
   if (!dumb) display.terminal = display.output_is_console ? 1 : OpenControllingTerminal();
   if (display.terminal >= 0 || display.output_is_console || display.input_is_console) {
@@ -99,14 +103,16 @@ void ShowReport(std::string_view bytes) {
 
 void WriteErrorLine(std::string_view line) {
   if (display.output_is_console && SameTerminal(2, 1)) return;
+  // The line ends as the system's own texts end theirs.
+  const std::string_view text = line.substr(0, line.size() - 1);
   if (!IsTerminal(2)) {
-    WriteStandardError(line);
+    WriteStandardError(std::string(text) + std::string(OwnLineEnd()));
     return;
   }
   // A name's bytes never act on a terminal: every byte but the line's end shows as its glyph.
   const bool utf8 = LocaleIsUtf8();
   std::string shown;
-  for (const char c : line.substr(0, line.size() - 1)) {
+  for (const char c : text) {
     const auto byte = static_cast<uint8_t>(c);
     if (byte >= 0x20 && byte <= 0x7E) {
       shown += c;
@@ -116,7 +122,7 @@ void WriteErrorLine(std::string_view line) {
       shown += AsciiStandIn(byte);
     }
   }
-  shown += line.back();
+  shown += OwnLineEnd();
   WriteStandardError(shown);
 }
 

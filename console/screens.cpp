@@ -10,7 +10,7 @@ namespace {
 constexpr int16_t kLightGrey = 7;
 constexpr int16_t kLightGreyBlinking = kLightGrey + 16;
 
-// The banner's texts, which the version shows as plain lines.
+// The banner's texts.
 constexpr std::string_view kBanner[] = {
     "RECFLIP v1.3",
     "Copyright (C) the RECFLIP developers",
@@ -28,15 +28,6 @@ void ShowBanner() {
   ClearScreen();
   int16_t row = 2;
   for (const std::string_view text : kBanner) PrintScreenLine(text, row++, 1);
-}
-
-std::string VersionText() {
-  std::string text;
-  for (const std::string_view line : kBanner) {
-    text += line;
-    text += '\n';
-  }
-  return text;
 }
 
 std::string ProgressLine(std::string_view source, std::string_view target) {

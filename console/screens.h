@@ -12,8 +12,5 @@ void ShowUsage();
 // The banner and "NAME not found"; then the program ends with status 1.
 [[noreturn]] void ShowNotFound(std::string_view name);
 
-// The banner's three texts as plain lines, each ended by LF: what --version writes.
-std::string VersionText();
-
 // The text of the progress line, with the names upper-cased.
 std::string ProgressLine(std::string_view source, std::string_view target);

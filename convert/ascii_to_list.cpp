@@ -14,6 +14,10 @@
 
 namespace {
 
+bool ReadAsOneLine = false;
+
+void NoteLineEnds(const TextInput& input) { ReadAsOneLine = input.lf_read && !input.cr_read; }
+
 // A regular text is read twice through its one open and lock, so that both passes read the same
 // bytes and the table is made once at its final size; each pass reads from its first byte in
 // large chunks.
@@ -28,6 +32,7 @@ LineTable ReadTextTwice() {
     ++count;
     ReadTextLine(counting, line);
   } while (!TextAtEnd(counting));
+  NoteLineEnds(counting);
   LineTable table = CreateLineTable(count);
 
   // Exactly count lines, with no end test.
@@ -58,11 +63,14 @@ LineTable ReadTextOnce() {
     ReadTextLine(input, line);
     if (++count <= kMaxLines) AddLine(table, FitLine(line));
   } while (!TextAtEnd(input));
+  NoteLineEnds(input);
   CheckTableSize(count);
   return table;
 }
 
 }  // namespace
+
+bool TextWasReadAsOneLine() { return ReadAsOneLine; }
 
 void AsciiToList() {
   if (!FileExists(AsciiFileName())) ShowNotFound(Program.AsciiFile);

@@ -4,3 +4,7 @@
 #pragma once
 
 void AsciiToList();
+
+// Whether the text that AsciiToList read held LF but no CR at all: it was read as one line, as
+// the reading rules take it, though its lines were most likely meant to end at each LF.
+bool TextWasReadAsOneLine();

@@ -97,6 +97,8 @@ void ReadTextLine(TextInput& input, std::string& line) {
       const int byte = static_cast<unsigned char>(*rule);
       if (byte == kEndOfText) return;
       ++input.next;
+      input.cr_read = input.cr_read || byte == kCr;
+      input.lf_read = input.lf_read || byte == kLf;
       if (byte == kNul) {
         after_stored_lf = false;
         continue;

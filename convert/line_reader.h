@@ -32,6 +32,10 @@ struct TextInput {
   size_t next = 0;    // the next unread byte of chunk
   size_t filled = 0;  // how many bytes of chunk hold data
   bool data_ended = false;
+  // Whether the lines read so far held a CR, and an LF: a text of LF-ended lines, as most
+  // Linux text is, holds no CR and is read as one line.
+  bool cr_read = false;
+  bool lf_read = false;
 };
 
 // True when no byte of the text is left: its data has ended or the next byte is 1Ah. Consumes

@@ -19,13 +19,13 @@ std::string FatalMessage(std::string_view output) {
 }
 
 std::string ErrorLineMessage(std::string_view errors) {
-  static const std::regex line("recflip: (.*: )?error [0-9]+, ([^:\n]+)(: [^\n]+)?\n");
+  static const std::regex line("recflip: (.*: )?error [0-9]+, ([^:\r\n]+)(: [^\r\n]+)?\r?\n");
   std::match_results<std::string_view::const_iterator> match;
   if (!std::regex_match(errors.begin(), errors.end(), match, line)) return kNoReport;
   return match[2].str();
 }
 
 std::string WithoutSystemReason(std::string_view errors) {
-  static const std::regex reason("(error [0-9]+, [^:\n]+): [^\n]+\n");
-  return std::regex_replace(std::string(errors), reason, "$1\n");
+  static const std::regex reason("(error [0-9]+, [^:\r\n]+): [^\r\n]+(\r?\n)");
+  return std::regex_replace(std::string(errors), reason, "$1$2");
 }

@@ -25,9 +25,3 @@ std::string ErrorLineMessage(std::string_view errors);
 // The line on standard error without the system's own reason behind a fatal error's message:
 // each system words that itself, and says it where its own call failed.
 std::string WithoutSystemReason(std::string_view errors);
-
-// The lines on standard error of the other ends with a status other than 0.
-inline constexpr const char* kUsageLine = "recflip: the options are at fault; see recflip(1)\n";
-inline std::string NotFoundLine(const std::string& name) {
-  return "recflip: " + name + ": not found\n";
-}

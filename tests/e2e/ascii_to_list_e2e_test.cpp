@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/e2e/ascii_lines.h"
+#include "tests/e2e/own_lines.h"
 #include "tests/e2e/run_program.h"
 #include "tests/fatal_report.h"
 

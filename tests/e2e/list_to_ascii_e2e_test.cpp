@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "tests/e2e/own_lines.h"
 #include "tests/e2e/run_program.h"
 #include "tests/fatal_report.h"
 #include "tests/test_bytes.h"

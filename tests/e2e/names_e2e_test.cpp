@@ -15,6 +15,7 @@
 
 #include "platform/letters.h"
 #include "tests/e2e/ascii_lines.h"
+#include "tests/e2e/own_lines.h"
 #include "tests/e2e/run_program.h"
 #include "tests/fatal_report.h"
 
@@ -119,7 +120,7 @@ TEST_P(DropBoxTest, TakesOnlyTheNameAsSpelt) {
     const std::string name = UpperCased(c.args[2].substr(3));
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_TRUE(NotFoundShown(run, name)) << run.output;
-    EXPECT_EQ(run.errors, NotFoundLine(name));
+    EXPECT_EQ(run.errors, NotFoundLine(c.args[2].substr(3)));  // as typed
   } else if (c.end == kFinished) {
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(FatalMessage(run.output), kFinished) << run.output;

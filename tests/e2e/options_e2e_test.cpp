@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "tests/e2e/ascii_lines.h"
+#include "tests/e2e/own_lines.h"
 #include "tests/e2e/run_program.h"
 #include "tests/fatal_report.h"
 
@@ -15,35 +18,88 @@ bool ShowsUsage(const RunResult& run) {
          run.output.find("Program ended unsuccessfully") != std::string::npos;
 }
 
-class UsageTest : public testing::TestWithParam<std::vector<std::string>> {};
+// Options at fault: the usage screen, status 2, and a line that says what is wrong.
+struct UsageCase {
+  std::vector<std::string> args;
+  std::string fault;  // the line on standard error between "recflip: " and "; try ..."
+  std::string warnings = "";  // the lines before it
+};
 
-TEST_P(UsageTest, ShowsTheUsageScreenAndEndsWithStatus2) {
+void PrintTo(const UsageCase& c, std::ostream* out) {
+  for (const std::string& arg : c.args) *out << '[' << arg << "] ";
+}
+
+class UsageTest : public testing::TestWithParam<UsageCase> {};
+
+TEST_P(UsageTest, ShowsTheUsageScreenAndSaysWhatIsWrong) {
   const std::string directory = ScratchDirectory();
-  const RunResult run = RunRecflip(GetParam(), {.directory = directory});
+  const RunResult run = RunRecflip(GetParam().args, {.directory = directory});
   EXPECT_EQ(run.exit_status, 2);
   EXPECT_TRUE(ShowsUsage(run)) << run.output;
   EXPECT_EQ(run.output.find("Converting "), std::string::npos);
-  EXPECT_EQ(run.errors, kUsageLine);
+  EXPECT_EQ(run.errors, WithLineEnds(GetParam().warnings + UsageLine(GetParam().fault)));
+  EXPECT_TRUE(DirectoryTree(directory).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, UsageTest,
-    testing::Values(std::vector<std::string>{}, std::vector<std::string>{"-C:1", "-D:A"},
-                    std::vector<std::string>{"-C:", "-D:A", "-A:B"},
-                    std::vector<std::string>{"-C:0", "-D:A", "-A:B"},
-                    std::vector<std::string>{"-C:3", "-D:A", "-A:B"},
-                    std::vector<std::string>{"-C:X", "-D:A", "-A:B"},
-                    std::vector<std::string>{"-X:1", "-D:A", "-A:B"},
-                    std::vector<std::string>{"-C:1", "-D:", "-A:B"},
-                    std::vector<std::string>{"-C:1", "-D:A", "-A:"},
-                    // The first word holding a tag counts, even when a later one is valid.
-                    std::vector<std::string>{"-C:9", "-C:1", "-D:A -A:B"},
-                    // Only three words are read: an option in the fourth is not seen.
-                    std::vector<std::string>{"-C:1", "-D:A", "X", "-A:B"},
-                    // The help and the version count only as the only word.
-                    std::vector<std::string>{"--help", "-C:1"},
-                    std::vector<std::string>{"--version", "x"},
-                    std::vector<std::string>{"-help"}, std::vector<std::string>{"--versio"}));
+    testing::Values(
+        UsageCase{{}, "fewer than three words"},
+        UsageCase{{"-C:1", "-D:A"}, "fewer than three words"},
+        UsageCase{{"--bogus"}, "--bogus: no such option"},
+        UsageCase{{"-C:1", "x"}, "x: no such option"},
+        UsageCase{{"-C:", "-D:A", "-A:B"}, "-C:: the mode is 1 or 2"},
+        UsageCase{{"-C:0", "-D:A", "-A:B"}, "-C:0: the mode is 1 or 2"},
+        UsageCase{{"-c:3", "-D:A", "-A:B"}, "-c:3: the mode is 1 or 2"},
+        UsageCase{{"-C:X", "-D:A", "-A:B"}, "-C:X: the mode is 1 or 2"},
+        UsageCase{{"-X:1", "-D:A", "-A:B"}, "no word holds -C:"},
+        UsageCase{{"-C:1", "-D:", "-A:B"}, "-D: names no file"},
+        UsageCase{{"-C:1", "-D:A", "-a:"}, "-A: names no file"},
+        UsageCase{{"-C:1", "-D:A", "B"}, "no word holds -A:"},
+        // The first word holding a tag counts, even when a later one is valid.
+        UsageCase{{"-C:9", "-C:1", "-D:A", "-A:B"}, "-C:9: the mode is 1 or 2",
+                  "recflip: '-A:B': warning: only three words are read; a name cannot hold a "
+                  "blank\n"},
+        // The help and the version count only as the only word.
+        UsageCase{{"--help", "-C:1"}, "--help: no other word may follow it"},
+        UsageCase{{"-V", "x"}, "-V: no other word may follow it"},
+        UsageCase{{"-help"}, "-help: no such option"},
+        UsageCase{{"--versio"}, "--versio: no such option"},
+        // A word is named as one word of a shell.
+        UsageCase{{"-C:'", "-D:A", "-A:B"}, "\"-C:'\": the mode is 1 or 2"},
+        UsageCase{{"-C:1", "\x1b[2J"}, "$'\\033[2J': no such option"}));
+
+// An argument that a blank would cut in two names: the usage screen before anything is opened,
+// since the cut name would be another file (an existing one replaced).
+TEST(BlankTest, EndsWithTheUsageScreenBeforeAnythingIsOpened) {
+  SKIP_UNDER_WINE("the Windows program takes the command text as typed");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"-C:1", "-D:dir.lst", "-A:my file.asc"},
+        std::vector<std::string>{"-C:1", "-D:dir.lst -A:my file.asc"},
+        std::vector<std::string>{"-C:1 -D:dir.lst", "-A:my file.asc", "-X"}}) {
+    const std::string directory = ScratchDirectory();
+    WriteFileBytes(directory + "/dir.lst", NumberedRecord(1));
+    WriteFileBytes(directory + "/MY", "old");
+    const std::map<std::string, std::string> before = DirectoryTree(directory);
+    const RunResult run = RunRecflip(args, {.directory = directory});
+    EXPECT_EQ(run.exit_status, 2);
+    EXPECT_TRUE(ShowsUsage(run)) << run.output;
+    const std::string& cut = args[args.size() == 3 && args[2] == "-X" ? 1 : args.size() - 1];
+    EXPECT_EQ(run.errors, UsageLine("'" + cut + "': a name cannot hold a blank"));
+    EXPECT_EQ(DirectoryTree(directory), before);
+  }
+}
+
+// Three options in one argument are three words, as the command text has always taken them.
+TEST(BlankTest, ThreeOptionsInOneArgumentConvert) {
+  SKIP_UNDER_WINE("an argument holding a blank reaches the program in quotes");
+  const std::string directory = ScratchDirectory();
+  WriteFileBytes(directory + "/A.LST", NumberedRecord(1));
+  const RunResult run = RunRecflip({"-C:1 -D:A.LST -A:B.ASC"}, {.directory = directory});
+  EXPECT_EQ(run.exit_status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(ReadFileBytes(directory + "/B.ASC"), NumberedLine(1));
+}
 
 // Each end as a script sees it, with standard output and error redirected: DIR.LST holds one
 // record and OUT is a directory.
@@ -63,48 +119,81 @@ TEST_P(EndTest, TellsHowTheRunEnded) {
   const std::string directory = ScratchDirectory();
   WriteFileBytes(directory + "/DIR.LST", NumberedRecord(1));
   mkdir((directory + "/OUT").c_str(), 0755);
+  mkdir((directory + "/Sub").c_str(), 0755);
+  mkdir((directory + "/Sub/Out").c_str(), 0755);
   const RunResult run = RunRecflip(GetParam().args, {.directory = directory});
   EXPECT_EQ(run.exit_status, GetParam().status) << run.output;
-  if (UnderWine()) {
-    EXPECT_EQ(WithoutSystemReason(run.errors), WithoutSystemReason(GetParam().errors));
-  } else {
-    EXPECT_EQ(run.errors, GetParam().errors);
-  }
+  const std::string errors = UnderWine() ? WithoutSystemReason(run.errors) : run.errors;
+  EXPECT_EQ(errors, WithLineEnds(UnderWine() ? WithoutSystemReason(GetParam().errors)
+                                             : GetParam().errors));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, EndTest,
     testing::Values(
         EndCase{{"-C:1", "-D:dir.lst", "-A:dir.asc"}, 0, ""},
-        EndCase{{"--help"}, 0, ""}, EndCase{{"-h"}, 0, ""}, EndCase{{"-?"}, 0, ""},
-        EndCase{{"/?"}, 0, ""}, EndCase{{"--Help"}, 0, ""}, EndCase{{"--version"}, 0, ""},
-        EndCase{{"-C:2", "-D:dir.lst", "-A:new.asc"}, 1, "recflip: NEW.ASC: not found\n"},
-        EndCase{{"-C:1", "-D:a\x1b[1m", "-A:x"}, 1, "recflip: A\x1b[1M: not found\n"},
-        EndCase{{}, 2, kUsageLine},
-        EndCase{{"-C:3", "-D:dir.lst", "-A:out"}, 2, kUsageLine},
-        // A fatal error: the file, the number and message, and the system's reason.
-        EndCase{{"-C:1", "-D:dir.lst", "-A:out"}, 255,
-                "recflip: OUT: error 75, Path/File access error: Is a directory\n"},
+        EndCase{{"-C:2", "-D:dir.lst", "-A:new.asc"}, 1, "recflip: new.asc: not found\n"},
+        EndCase{{"-C:1", "-D:a\x1b[1m", "-A:x"}, 1, "recflip: $'a\\033[1m': not found\n"},
+        EndCase{{}, 2, "recflip: fewer than three words; try 'recflip --help'\n"},
+        // A fatal error: the file as typed, the number and message, and the system's reason.
         EndCase{{"-C:1", "-D:dir.lst", "-A:nodir/x.asc"}, 255,
-                "recflip: NODIR/X.ASC: error 76, Path not found\n"},
+                "recflip: nodir/x.asc: error 76, Path not found\n"},
+        // What the lookup found is named as the file system spells it.
+        // (Windows looks names up itself, and the line keeps them as typed.)
+        EndCase{{"-C:1", "-D:dir.lst", "-A:out"}, 255,
+                std::string("recflip: ") + (UnderWine() ? "out" : "OUT") +
+                    ": error 75, Path/File access error: Is a directory\n"},
+        EndCase{{"-C:1", "-D:dir.lst", "-A:SUB/out"}, 255,
+                std::string("recflip: ") + (UnderWine() ? "SUB/out" : "Sub/Out") +
+                    ": error 75, Path/File access error: Is a directory\n"},
         EndCase{{"-C:1", "-D:dir.lst", "-A:/dev/full"}, 255,
-                "recflip: /DEV/FULL: error 61, Disk full: No space left on device\n"},
+                "recflip: /dev/full: error 61, Disk full: No space left on device\n"},
         EndCase{{"-C:2", "-D:d*.lst", "-A:dir.lst"}, 255,
-                "recflip: D*.LST: error 64, Bad file name\n"}));
+                "recflip: d*.lst: error 64, Bad file name\n"},
+        // A name typed in quotes keeps them, and its line says why such a name fails. (wine
+        // hands a quote of an argument over escaped, as \".)
+        EndCase{{"-C:2", "-A:dir.lst", "-D:\"a"}, 255,
+                std::string("recflip: ") + (UnderWine() ? "'\\\"a'" : "'\"a'") +
+                    ": error 64, Bad file name; " + BlankAdvice() + "\n"},
+        EndCase{{"-C:1", "-A:x", "-D:\"dir.lst\""}, 1,
+                std::string("recflip: ") + (UnderWine() ? "'\\\"dir.lst\\\"'" : "'\"dir.lst\"'") +
+                    ": not found; " + BlankAdvice() + "\n"},
+        // Words past the third are dropped, and named.
+        EndCase{{"-C:1", "-D:dir.lst", "-A:my", "out.asc", "more"}, 0,
+                "recflip: 'out.asc more': warning: only three words are read; a name cannot "
+                "hold a blank\n"}));
 
-TEST(HelpTest, ShowsTheUsageScreen) {
-  const RunResult help = RunRecflip({"--help"}, {.directory = ScratchDirectory()});
-  const RunResult usage = RunRecflip({}, {.directory = ScratchDirectory()});
-  EXPECT_TRUE(ShowsUsage(help)) << help.output;
-  EXPECT_EQ(help.output, usage.output);
-}
+// The help and the version: plain lines on standard output, no screen, status 0.
+class HelpTest : public testing::TestWithParam<std::string> {};
 
-TEST(VersionTest, WritesTheBannerAsPlainLines) {
-  const RunResult run = RunRecflip({"--VERSION"}, {.directory = ScratchDirectory()});
+TEST_P(HelpTest, WritesTheHelpTextAndDrawsNothing) {
+  const RunResult run = RunRecflip(
+      {GetParam()}, {.directory = ScratchDirectory(), .environment = {"LC_ALL=C"}});
   EXPECT_EQ(run.exit_status, 0);
   EXPECT_EQ(run.output,
-            "RECFLIP v1.3\nCopyright (C) the RECFLIP developers\nReleased as freeware\n");
+            WithLineEnds(HelpTextFor("->", UnderWine() ? "recflip.txt" : "man recflip")));
+  EXPECT_EQ(run.errors, "");
 }
+
+INSTANTIATE_TEST_SUITE_P(Words, HelpTest, testing::Values("--help", "-h", "-?", "/?", "--HELP"));
+
+TEST(HelpTest, ShowsTheLocalesArrow) {
+  SKIP_UNDER_WINE("the Windows help text is plain ASCII in every code page");
+  const RunResult run = RunRecflip({"-h"}, {.directory = ScratchDirectory(),
+                                            .environment = {"LC_ALL=C.UTF-8"}});
+  EXPECT_EQ(run.output, HelpTextFor("\xE2\x86\x92", "man recflip"));
+}
+
+class VersionTest : public testing::TestWithParam<std::string> {};
+
+TEST_P(VersionTest, WritesTheVersionAsPlainLines) {
+  const RunResult run = RunRecflip({GetParam()}, {.directory = ScratchDirectory()});
+  EXPECT_EQ(run.exit_status, 0);
+  EXPECT_EQ(run.output, WithLineEnds(kVersionText));
+  EXPECT_EQ(run.errors, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, VersionTest, testing::Values("--version", "-V", "-v"));
 
 struct RunCase {
   std::vector<std::string> args;

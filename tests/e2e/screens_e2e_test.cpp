@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/e2e/ascii_lines.h"
+#include "tests/e2e/own_lines.h"
 #include "tests/e2e/run_program.h"
 #include "tests/fatal_report.h"
 #include "tests/screen_rows.h"
@@ -19,7 +20,7 @@ TEST(RedirectedScreensTest, UsageScreen) {
                             "        2 - Convert Ascii \xC4\x10 Dir.Lst"
                             "\r\n-D:     Name of DIR.LST file-A:     Name of Ascii file"
                             "\r\nProgram ended unsuccessfully");
-  EXPECT_EQ(run.errors, kUsageLine);
+  EXPECT_EQ(run.errors, WithLineEnds(UsageLine("fewer than three words")));
 }
 
 TEST(RedirectedScreensTest, FatalErrorReportFollowsTheProgressLine) {
@@ -34,19 +35,20 @@ TEST(RedirectedScreensTest, FatalErrorReportFollowsTheProgressLine) {
   const std::string rest = run.output.substr(screen.size());
   ASSERT_TRUE(rest.starts_with("\r\n") && rest.ends_with("\r\n")) << run.output;
   EXPECT_EQ(ReportedMessage(rest.substr(2, rest.size() - 4)), "Path not found") << run.output;
-  const std::string line = "recflip: NODIR/OUT.ASC: error 76, Path not found\n";
-  EXPECT_EQ(UnderWine() ? WithoutSystemReason(run.errors) : run.errors, line);
+  const std::string line = "recflip: nodir/out.asc: error 76, Path not found\n";
+  EXPECT_EQ(UnderWine() ? WithoutSystemReason(run.errors) : run.errors, WithLineEnds(line));
 }
 
 TEST(RedirectedScreensTest, NotFoundScreenContinuesTheOutputLine) {
   for (const int mode : {1, 2}) {
     const std::string missing = mode == 1 ? "MISSING.LST" : "MISSING.ASC";
+    const std::string typed = mode == 1 ? "missing.lst" : "missing.asc";
     const RunResult run = RunRecflip(
         {"-C:" + std::to_string(mode), mode == 1 ? "-D:missing.lst" : "-D:x",
          mode == 1 ? "-A:x" : "-A:missing.asc"},
         {.directory = ScratchDirectory()});
     EXPECT_EQ(run.exit_status, 1);
-    EXPECT_EQ(run.errors, NotFoundLine(missing));
+    EXPECT_EQ(run.errors, NotFoundLine(typed));
     EXPECT_EQ(run.output, std::string(kBannerStream) + "\r\nConverting " + missing + kArrow +
                               "X" + "RECFLIP v1.3Copyright (C) the RECFLIP developers" +
                               "\r\nReleased as freeware" + missing + " not found");

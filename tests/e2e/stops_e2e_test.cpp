@@ -242,7 +242,7 @@ TEST(TypedKeysTest, StayOffTheScreenAndQueuedForTheShell) {
 
 // Standard output closed in a terminal: it is opened on /dev/null, so the redirected stream, raw
 // name bytes and all, never reaches the terminal that /dev/tty opens. The line on standard error,
-// the terminal, shows the name's bytes as glyphs.
+// the terminal, shows the name's bytes C-escaped.
 TEST(ClosedDescriptorTest, NoByteOfTheStreamReachesTheTerminal) {
   const std::string directory = ScratchDirectory();
   TmuxTerminal terminal({.args = {"-C:1", "-D:\x1b]2;OWNED\a\x1b[41mRED.LST", "-A:X.ASC"},
@@ -258,7 +258,8 @@ TEST(ClosedDescriptorTest, NoByteOfTheStreamReachesTheTerminal) {
   int shown = 0;
   for (const std::string& row : terminal.Capture(true)) {
     EXPECT_EQ(row.find("\x1b[41m"), std::string::npos) << row;
-    shown += row.find("recflip: ←]2;OWNED•←[41MRED.LST: not found") != std::string::npos;
+    shown += row.find("recflip: $'\\033]2;OWNED\\a\\033[41mRED.LST': not found") !=
+             std::string::npos;
   }
   EXPECT_EQ(shown, 1);
 }

@@ -103,7 +103,7 @@ TEST(TerminalTest, RedirectedOutputStillClearsTheTerminal) {
                          .before = "left on the screen\r\n"});
   ASSERT_EQ(terminal.AwaitExit(), 2);
   std::vector<std::string> rows(16);
-  rows.push_back("   recflip: the options are at fault; see recflip(1)");
+  rows.push_back("   recflip: fewer than three words; try 'recflip --help'");
   EXPECT_EQ(terminal.Capture(), ScreenOf(rows));
   EXPECT_EQ(terminal.Cursor(), (TerminalCursor{18, 1, true}));
   EXPECT_EQ(ReadFileBytes(directory + "/OUT").substr(0, 12), "RECFLIP v1.3");
@@ -297,7 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
     Ends, PromptTest,
     testing::Values(PromptCase{"Run", {"-C:1", "-D:DIR.LST", "-A:DIR.ASC"}, "", 0, 9},
                     PromptCase{"Usage", {"-C:1"}, "", 2, 18},
-                    PromptCase{"Help", {"--help"}, "", 0, 18},
+                    PromptCase{"Help", {"--help"}, "", 0, 24},
                     PromptCase{"Version", {"--version"}, "", 0, 4},
                     PromptCase{"NotFound", {"-C:1", "-D:NONE.LST", "-A:X"}, "", 1, 7},
                     PromptCase{"Fatal", {"-C:1", "-D:DIR.LST", "-A:NODIR/X"}, "/dev/null", 255, 8}),

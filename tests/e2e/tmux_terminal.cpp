@@ -103,6 +103,7 @@ TmuxTerminal::TmuxTerminal(const TerminalRun& run) : server_(UniqueServerName())
                       : std::vector<std::string>{"/bin/sh"};
   std::vector<std::string> command = {"new-session", "-d", "-x", columns, "-y", rows, "-s", "t",
                                       "-e", "LANG=" + run.lang};
+  for (const std::string& entry : run.environment) command.insert(command.end(), {"-e", entry});
   command.insert(command.end(), shell.begin(), shell.end());
   command.insert(command.end(), {"-c", kWrapper, "sh", run.directory, run.input, run.output,
                                  run.before, run.gated ? "go" : "", rows + " " + columns,

@@ -20,6 +20,7 @@ struct TerminalRun {
   std::string before = "";  // printed on the terminal before the program starts
   std::string after = "";   // printed where the program leaves the cursor, as a shell's prompt
   std::string lang = "C.UTF-8";
+  std::vector<std::string> environment = {};  // more "NAME=value" entries for the program
   bool gated = false;  // the program starts only at Start(), so keys can be typed ahead
   // The program runs as a job of a shell with job control, so that a stop stops it (in a group
   // of its own, which is not orphaned) and Resume() brings it back with fg.

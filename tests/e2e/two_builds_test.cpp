@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/letters.h"
 #include "tests/e2e/ascii_lines.h"
 #include "tests/e2e/random_cases.h"
 #include "tests/e2e/run_program.h"
@@ -53,8 +54,15 @@ void ExpectTheSameRun(const Files& files, const std::vector<std::string>& args,
   const RunResult windows_run = RunRecflip(args, {.directory = on_windows, .program = WindowsProgram()});
   EXPECT_EQ(windows_run.exit_status, linux_run.exit_status);
   EXPECT_EQ(windows_run.output, linux_run.output);
-  // A fatal error's line ends with the system's own reason, in each system's words.
-  EXPECT_EQ(WithoutSystemReason(windows_run.errors), WithoutSystemReason(linux_run.errors));
+  // A fatal error's line ends with the system's own reason, in each system's words; each
+  // system ends the program's own lines as its texts end theirs; and a name is shown as the
+  // Linux lookup found it on disk, as Windows was given it (it finds the file itself).
+  std::string windows_errors = windows_run.errors;
+  for (size_t at; (at = windows_errors.find("\r\n")) != std::string::npos;) {
+    windows_errors.erase(at, 1);
+  }
+  EXPECT_EQ(UpperCased(WithoutSystemReason(windows_errors)),
+            UpperCased(WithoutSystemReason(linux_run.errors)));
   EXPECT_EQ(DirectoryTree(on_windows), DirectoryTree(on_linux));
 }
 

@@ -1,0 +1,46 @@
+#include "app/shown_names.h"
+
+#include <vector>
+
+#include "convert/program_values.h"
+
+namespace {
+
+std::vector<std::string_view> Components(std::string_view path) {
+  std::vector<std::string_view> parts;
+  for (size_t at = 0;;) {
+    const size_t slash = path.find('/', at);
+    parts.push_back(path.substr(at, slash == std::string_view::npos ? slash : slash - at));
+    if (slash == std::string_view::npos) return parts;
+    at = slash + 1;
+  }
+}
+
+}  // namespace
+
+std::string FoundSpelling(std::string_view typed, const FoundName& found) {
+  if (found.error != 0 || !found.directories_found) return std::string(typed);
+  const std::vector<std::string_view> typed_parts = Components(typed);
+  const std::vector<std::string_view> found_parts = Components(found.path);
+  if (typed_parts.size() != found_parts.size()) return std::string(typed);
+  std::string spelt;
+  for (size_t i = 0; i < typed_parts.size(); ++i) {
+    if (i > 0) spelt += '/';
+    const bool matched = i + 1 < typed_parts.size() || found.last_found;
+    spelt += matched && SameIgnoringCase(found_parts[i], typed_parts[i]) ? found_parts[i]
+                                                                       : typed_parts[i];
+  }
+  return spelt;
+}
+
+std::string TypedFileName(std::string_view held) {
+  for (const FileName name : {ListFileName(), AsciiFileName()}) {
+    if (held != name.name || held.empty()) continue;
+    // A lookup is made once a run: one that the run has made is not made again, and one that
+    // a failure came before only reads.
+    return FoundSpelling(name.typed.empty() ? name.name : name.typed, LookUpName(name));
+  }
+  return std::string(held);
+}
+
+bool HoldsAQuote(std::string_view typed) { return typed.find('"') != std::string_view::npos; }

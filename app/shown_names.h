@@ -1,0 +1,20 @@
+// The names of the files as the lines on standard error show them: as the user typed them, so
+// that a script or a user can take the name back, where the screens show them upper-cased.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/file_names.h"
+
+// The name as typed, each component that the lookup found under another case spelt as the
+// file system spells it; a component that matched nothing, or a lookup that failed, keeps the
+// typed bytes.
+std::string FoundSpelling(std::string_view typed, const FoundName& found);
+
+// The file that held names (one of the program's two names, upper-cased, or any other text),
+// as typed and found, not yet quoted. A text that is neither file's name stays as it is.
+std::string TypedFileName(std::string_view held);
+
+// Whether a typed name holds a quote: it was quoted for a shell that hands over quotes.
+bool HoldsAQuote(std::string_view typed);
