@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <regex>
 #include <vector>
 
 #include "console/renderer_test_frames.h"
 #include "console/screens.h"
 #include "console/text_console.h"
+#include "platform/cp437.h"
 #include "platform/ecma48.h"
 
 namespace {
@@ -311,6 +313,132 @@ TEST(RecordedBytesTest, TheScreensReachAnEcma48TerminalAsAlways) {
       },
       [&] { terminal.view = UnknownView(Console); });
   EXPECT_EQ(frame, std::size(kPlayedScreenFrames));
+}
+
+// A terminal of 25 x 80 cells that carries out what the ECMA-48 encoding sends (CUP, SGR, ED,
+// DECTCEM, BEL and one ASCII glyph a cell); a glyph that would make it wrap fails the test.
+struct Ecma48Screen {
+  std::array<std::array<std::string, kScreenColumns>, kScreenRows> cells;  // SGR and glyph
+  std::string sgr = "?";
+  int row = 0, column = 0;  // 0: unknown
+  bool wrap_pending = false;
+
+  void Play(std::string_view bytes, TerminalSize size) {
+    for (size_t at = 0; at < bytes.size();) {
+      if (bytes[at] == '\x1b') {
+        const size_t end = bytes.find_first_of("HmJhl", at);
+        const std::string parameters(bytes.substr(at + 2, end - at - 2));
+        switch (bytes[end]) {
+          case 'H':
+            row = std::stoi(parameters);
+            column = parameters.find(';') == std::string::npos
+                         ? 1
+                         : std::stoi(parameters.substr(parameters.find(';') + 1));
+            wrap_pending = false;
+            break;
+          case 'm':
+            sgr = parameters;
+            break;
+          case 'J':
+            for (auto& cells_of_row : cells) cells_of_row.fill(sgr + " ");
+            break;
+        }
+        at = end + 1;
+      } else if (bytes[at] == '\a') {
+        ++at;
+      } else {
+        ASSERT_FALSE(wrap_pending) << "the terminal would wrap";
+        ASSERT_GT(row, 0) << "a glyph at an unknown place";
+        cells[row - 1][column - 1] = sgr + bytes[at++];
+        if (column < size.columns) {
+          ++column;
+        } else {
+          wrap_pending = true;
+        }
+      }
+    }
+  }
+};
+
+// Any sequence of the console's operations, on a terminal that changes size now and then and is
+// written over after a stop: after every frame the cells inside the terminal are the model's,
+// both as the runs lay them over the cells shown before and as the ECMA-48 bytes draw them, and
+// the cursor stands where the model's does.
+TEST(RenderedChangesTest, ATerminalThatCarriesThemOutShowsTheModel) {
+  std::mt19937 random(25);
+  const auto pick = [&](int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(random);
+  };
+  Console = TextConsole{};
+  ClearScreen();
+  Terminal terminal;
+  Ecma48Screen ecma48;
+  ScreenCells laid{};
+  for (int frame = 0; frame < 400; ++frame) {
+    for (int operation = pick(1, 4); operation > 0; --operation) {
+      std::string text(static_cast<size_t>(pick(0, 90)), ' ');
+      for (char& c : text) c = static_cast<char>(pick(0, 5) == 0 ? pick(0, 255) : pick('a', 'e'));
+      const auto row = static_cast<int16_t>(pick(1, 25));
+      const auto column = static_cast<int16_t>(pick(1, 80));
+      const auto foreground = static_cast<int16_t>(pick(0, 31));
+      const auto background = static_cast<int16_t>(pick(0, 15));
+      switch (pick(0, 5)) {
+        case 0:
+          ClearScreen();
+          break;
+        case 1:
+          SetColours(foreground, background);
+          break;
+        case 2:
+          SetCursor(row, column, static_cast<int16_t>(pick(0, 1)));
+          break;
+        case 3:
+          TypeText(text);
+          break;
+        case 4:
+          PrintAt(text, row, column, 0, foreground % 16, background, 0, 1);
+          break;
+        default:
+          WriteText(text);
+      }
+    }
+    if (pick(0, 30) == 0) {  // a stop: the shell writes over the screen
+      for (auto& cells_of_row : ecma48.cells) cells_of_row.fill("?x");
+      ecma48.sgr = "?";
+      ecma48.row = 0;
+      terminal.view = UnknownView(Console);
+    }
+    const TerminalSize size =
+        pick(0, 5) == 0 ? TerminalSize{pick(1, 30), pick(1, 90)} : kFullSize;
+    const ScreenChanges changes = RenderChanges(Console, terminal.view, size);
+    if (changes.erase) {
+      for (auto& cells_of_row : laid) cells_of_row.fill(ScreenCell{});
+    }
+    for (const CellRun& run : changes.runs) {
+      std::copy_n(&Console.cells[run.row - 1][run.column - 1], run.length,
+                  &laid[run.row - 1][run.column - 1]);
+    }
+    ecma48.Play(Ecma48Changes(changes, terminal.ecma48, &Ascii), size);
+    if (testing::Test::HasFatalFailure()) return;
+
+    const int rows = std::min(size.rows, kScreenRows);
+    const int columns = std::min(size.columns, kScreenColumns);
+    for (int row = 1; row <= rows; ++row) {
+      for (int column = 1; column <= columns; ++column) {
+        const ScreenCell& cell = Console.cells[row - 1][column - 1];
+        ASSERT_EQ(laid[row - 1][column - 1], cell)
+            << "frame " << frame << ", " << row << ";" << column;
+        ASSERT_EQ(ecma48.cells[row - 1][column - 1],
+                  SgrParameters(cell.attribute) + AsciiStandIn(cell.character))
+            << "frame " << frame << ", " << row << ";" << column;
+      }
+    }
+    const std::pair cursor(std::min<int>(Console.cursor_row, rows),
+                           std::min<int>(Console.cursor_column, columns));
+    ASSERT_EQ(std::pair(changes.cursor_row, changes.cursor_column), cursor) << "frame " << frame;
+    ASSERT_FALSE(ecma48.wrap_pending) << "frame " << frame;
+    ASSERT_EQ(std::pair(ecma48.row, ecma48.column), cursor) << "frame " << frame;
+  }
 }
 
 }  // namespace
