@@ -17,12 +17,14 @@ inline constexpr int kScreenColumns = 80;
 inline constexpr uint8_t kNormalAttribute = 0x07;  // light grey on black
 
 // One character cell: a code page 437 byte and its PC attribute (bits 0-3 the foreground, 4-6 the
-// background, bit 7 blink).
+// background, bit 7 blink), in the order of a PC's text buffer, so that a row of cells is a row
+// of that buffer.
 struct ScreenCell {
   uint8_t character = 0x20;
   uint8_t attribute = kNormalAttribute;
   bool operator==(const ScreenCell&) const = default;
 };
+static_assert(sizeof(ScreenCell) == 2);
 
 // The whole screen, [row - 1][column - 1].
 using ScreenCells = std::array<std::array<ScreenCell, kScreenColumns>, kScreenRows>;
