@@ -7,6 +7,7 @@
 #include "console/text_console.h"
 #include "platform/conventions.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
 
@@ -22,8 +23,10 @@ struct Display {
 };
 Display display;
 
-// The stream's bytes, shown as glyphs where standard output is a dumb terminal.
+// The stream's bytes, shown as glyphs where standard output is a dumb terminal. Once the run's
+// result is in place, a failure loses the text only, as a full disk does.
 void WriteStream(std::string_view bytes, bool raise_device_error) {
+  raise_device_error = raise_device_error && !ResultInPlace();
   if (display.dumb_output) {
     WriteStandardOutput(DumbTerminalText(bytes, LocaleIsUtf8()), raise_device_error);
   } else {

@@ -17,11 +17,22 @@ struct OpenFileState {
   bool read_only = false;  // a kReadWriteCreate file that may not be written
   bool described = false;  // whether regular has been asked of the system
   bool regular = true;
+  bool appending = false;  // its close puts the result in place (BeginAppend)
 };
 
 OpenFileState TheOpenFile;
 
 FilePrimitives Call;  // the system's own, or a test's
+
+// The commit point: the result is in place (the text cut to its length, or the list closed).
+// From then on terminations are held to the exit, which drops them, and no failure ends the run
+// with another status.
+bool Committed = false;
+
+void Commit() {
+  if (!Committed) Call.hold_terminations();
+  Committed = true;
+}
 
 // What an unfinished append needs to be put back. A termination reads it, in a signal handler or
 // on a thread of its own: everything is set before armed, and armed is cleared before the file
@@ -91,8 +102,13 @@ void PutBackUnfinishedAppend() {
 // has succeeded the append is whole, and nothing is put back from then on.
 int CloseOpenFile() {
   const SystemFile file = TheOpenFile.file;
+  const bool appending = TheOpenFile.appending;
   TheOpenFile = OpenFileState{};
-  if (!Unfinished.armed) return Call.close(file);
+  if (!Unfinished.armed) {
+    const int err = Call.close(file);
+    if (err == 0 && appending) Commit();
+    return err;
+  }
   Call.hold_terminations();
   SystemFile keep = kNoSystemFile;
   int err = Call.duplicate(file, keep);
@@ -102,6 +118,7 @@ int CloseOpenFile() {
     if (err == 0) {
       Unfinished.armed = 0;
       std::atomic_signal_fence(std::memory_order_seq_cst);
+      Commit();
     } else {
       PutBackUnfinishedAppend();
     }
@@ -119,6 +136,21 @@ int CloseOpenFile() {
   RaiseFileError(err, operation);
 }
 
+// Whether a text of size bytes fits where the open regular file stands, whose size is old_size:
+// under the process's limit on file sizes, and in the space reserved for it or, where the file
+// system cannot reserve, in the space free to the program (which another program may take
+// meanwhile). 0, or the code of the failure.
+int RoomFor(SystemFile file, int64_t size, int64_t old_size) {
+  int64_t most = 0;
+  if (Call.size_limit(most) == 0 && size > most) return TooLargeCode();
+  if (size == 0) return 0;
+  const int err = Call.reserve(file, size);
+  if (err != kCannotReserve) return err;
+  int64_t free = 0;
+  if (Call.free_space(file, free) == 0 && size - old_size > free) return NoRoomCode();
+  return 0;
+}
+
 [[noreturn]] void RaiseOpenFailure(const Opened& opened, FileOperation operation) {
   if (opened.error < 0) RaiseError(-opened.error);
   RaiseFileError(opened.error, opened.in_lookup ? FileOperation::kSearching : operation);
@@ -128,6 +160,10 @@ int CloseOpenFile() {
 
 void OpenFile(FileName name, FileAccess access) {
   CloseFile();  // one file at a time
+  if (Committed) {  // a new result begins (a process that runs more than once: the tests)
+    Committed = false;
+    Call.release_terminations();
+  }
   SetFileInUse(name.name);
 
   Opened opened;
@@ -157,6 +193,14 @@ void OpenFile(FileName name, FileAccess access) {
   }
   TheOpenFile = OpenFileState{.file = opened.file, .read_only = read_only};
   if (opened.created) ForgetNames();
+  if (access == FileAccess::kReadWriteCreate && !read_only && !OpenFileIsRegular()) {
+    // A FIFO or a device cannot be positioned: written only, so that a FIFO's open waits for
+    // its reader as -C:1's does, and in order.
+    Call.close(opened.file);
+    opened = Call.open(name, OpenWay::kWriteCreating);
+    if (opened.error != 0) RaiseOpenFailure(opened, FileOperation::kOpenForCreating);
+    TheOpenFile = OpenFileState{.file = opened.file, .described = true, .regular = false};
+  }
 
   // Locked before the size is taken or a byte written: shared while read, exclusive while
   // written. A failure closes the file untouched.
@@ -181,23 +225,29 @@ void ReplaceText(std::string_view text) {
   const SystemFile file = TheOpenFile.file;
   const bool regular = OpenFileIsRegular();
   const auto size = static_cast<int64_t>(text.size());
-  if (regular && size > 0) {
-    const int err = Call.reserve(file, size);
-    if (err != 0 && err != kCannotReserve) CloseAndRaise(err, FileOperation::kWriting);
-  }
-  // In order: the file has just been opened, so a regular one is written from its start.
-  if (const int err = WriteEvery(file, text, kInOrder); err != 0) {
-    CloseAndRaise(err, FileOperation::kWriting);
-  }
   if (regular) {
-    if (const int err = Call.cut(file, size); err != 0) {
+    if (const int err = RoomFor(file, size, OpenFileSize()); err != 0) {
       CloseAndRaise(err, FileOperation::kWriting);
     }
+    // From the first write to the cut: the old text whole until then, the new one after.
+    Call.hold_terminations();
   }
+  // In order: the file has just been opened, so a regular one is written from its start.
+  int err = WriteEvery(file, text, kInOrder);
+  if (err == 0 && regular) err = Call.cut(file, size);
+  if (err != 0) {
+    CloseOpenFile();
+    if (regular) Call.release_terminations();
+    RaiseFileError(err, FileOperation::kWriting);
+  }
+  Commit();
+  if (regular) Call.release_terminations();  // the commit's own hold goes on
 }
 
 void BeginAppend(int64_t offset) {
-  if (TheOpenFile.read_only || !OpenFileIsRegular()) return;
+  if (TheOpenFile.read_only) return;
+  TheOpenFile.appending = true;
+  if (!OpenFileIsRegular()) return;
   const int64_t old_size = OpenFileSize();
   Unfinished.file = TheOpenFile.file;
   Unfinished.old_size = old_size;
@@ -226,10 +276,16 @@ void UndoUnfinishedAppend() {
   Call.release_terminations();
 }
 
-void UseFilePrimitives(const FilePrimitives& primitives) { Call = primitives; }
+void UseFilePrimitives(const FilePrimitives& primitives) {
+  if (Committed) Call.release_terminations();  // by the table that took the hold
+  Committed = false;
+  Call = primitives;
+}
 
 void CloseFile() {
   if (TheOpenFile.file == kNoSystemFile) return;
   const int err = CloseOpenFile();
-  if (err != 0) RaiseFileError(err, FileOperation::kWriting);
+  if (err != 0 && !Committed) RaiseFileError(err, FileOperation::kWriting);
 }
+
+bool ResultInPlace() { return Committed; }

@@ -19,12 +19,15 @@
 
 namespace {
 
-enum Kind { kOpen, kLock, kDescribe, kRead, kWrite, kReserve, kCut, kDuplicate, kClose, kKinds };
+enum Kind {
+  kOpen, kLock, kDescribe, kRead, kWrite, kReserve, kLimit, kFree, kCut, kDuplicate, kClose, kKinds
+};
 
 struct Injection {
   Kind kind = kKinds;      // kKinds: none
   int nth = 0;             // which call of that kind, from 1
   int code = 0;            // what it answers instead of being made
+  int64_t value = 0;       // the size limit or the free space it answers
   bool terminate = false;  // instead: a termination comes while the call is made
 };
 
@@ -32,7 +35,7 @@ struct Injection {
 struct Terminated {};
 
 struct Injecting {
-  Injection injection;
+  Injection injection, also;
   int calls[kKinds] = {};
   int open_files = 0;  // opened and duplicated, less closed
   void (*undo)() = nullptr;
@@ -43,8 +46,11 @@ struct Injecting {
 Injecting State;
 const FilePrimitives kSystem;
 
+// Whether this call is one chosen; the injection it meets is then State.injection.
 bool Injected(Kind kind) {
-  return ++State.calls[kind] == State.injection.nth && State.injection.kind == kind;
+  const int nth = ++State.calls[kind];
+  if (State.also.kind == kind && State.also.nth == nth) std::swap(State.injection, State.also);
+  return State.injection.kind == kind && State.injection.nth == nth;
 }
 
 // What a termination does, as the system's own handler does it: the undo, then the end.
@@ -95,6 +101,18 @@ int Reserve(SystemFile file, int64_t size) {
   return Injected(kReserve) ? State.injection.code : kSystem.reserve(file, size);
 }
 
+int SizeLimit(int64_t& most) {
+  if (!Injected(kLimit)) return kSystem.size_limit(most);
+  most = State.injection.value;
+  return 0;
+}
+
+int FreeSpace(SystemFile file, int64_t& bytes) {
+  if (!Injected(kFree)) return kSystem.free_space(file, bytes);
+  bytes = State.injection.value;
+  return 0;
+}
+
 int Cut(SystemFile file, int64_t size) {
   return Injected(kCut) ? State.injection.code : kSystem.cut(file, size);
 }
@@ -121,8 +139,20 @@ void Release() {
   if (--State.holds == 0 && State.termination_held) Terminate();
 }
 
-constexpr FilePrimitives kInjecting{Open,   Lock,      Describe, Read,      Write, Reserve,
-                                    Cut,    Duplicate, Close,    UndoOnEnd, Hold,  Release};
+constexpr FilePrimitives kInjecting{.open = Open,
+                                    .lock = Lock,
+                                    .describe = Describe,
+                                    .read = Read,
+                                    .write = Write,
+                                    .reserve = Reserve,
+                                    .size_limit = SizeLimit,
+                                    .free_space = FreeSpace,
+                                    .cut = Cut,
+                                    .duplicate = Duplicate,
+                                    .close = Close,
+                                    .undo_on_termination = UndoOnEnd,
+                                    .hold_terminations = Hold,
+                                    .release_terminations = Release};
 
 // Each test in a scratch directory of its own, with the counting table in place.
 class FileChannelTest : public testing::Test {
@@ -141,7 +171,10 @@ class FileChannelTest : public testing::Test {
     ForgetNames();
     std::filesystem::current_path(previous_);
   }
-  static void Inject(Injection injection) { State.injection = injection; }
+  static void Inject(Injection injection, Injection also = {}) {
+    State.injection = injection;
+    State.also = also;
+  }
 
  private:
   std::filesystem::path previous_;
@@ -214,8 +247,8 @@ INSTANTIATE_TEST_SUITE_P(
 // once the run has ended as every failure ends it (the undo, then the close).
 struct FailureCase {
   const char* what;
-  bool append;  // two records onto a list with a fragment; else a text over a longer one
-  Injection injection;
+  bool append;  // two records onto a list with a fragment; else a text over a shorter one
+  Injection injection, also = {};
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.what; }
@@ -226,11 +259,11 @@ class InjectedFailureTest : public FileChannelTest,
 TEST_P(InjectedFailureTest, LeavesTheTargetAsItWas) {
   const FailureCase& c = GetParam();
   const std::string name = c.append ? "DIR.LST" : "DIR.ASC";
-  const std::string old = c.append ? Bytes(96 + 40) : std::string(500, 'o') + "\r\n";
+  const std::string old = c.append ? Bytes(96 + 40) : std::string(50, 'o') + "\r\n";
   WriteFileBytes(name, old);
   Injection injection = c.injection;
   if (injection.code == 0) injection.code = NoRoomCode();
-  Inject(injection);
+  Inject(injection, c.also);
   int number = 0;
   bool terminated = false;
   try {
@@ -242,7 +275,7 @@ TEST_P(InjectedFailureTest, LeavesTheTargetAsItWas) {
         WriteAt(192, std::string(96, 's'));
       } else {
         OpenFile(name, FileAccess::kReplaceText);
-        ReplaceText("new\r\n");
+        ReplaceText(std::string(300, 'n') + "\r\n");
       }
       CloseFile();
     });
@@ -261,6 +294,11 @@ INSTANTIATE_TEST_SUITE_P(
     Calls, InjectedFailureTest,
     testing::Values(
         FailureCase{"disk full at the reservation", false, {.kind = kReserve, .nth = 1}},
+        FailureCase{"text past the limit on file sizes", false,
+                    {.kind = kLimit, .nth = 1, .value = 4}},
+        FailureCase{"no reservation and too little free space", false,
+                    {.kind = kReserve, .nth = 1, .code = kCannotReserve},
+                    {.kind = kFree, .nth = 1, .value = 2}},
         FailureCase{"second record refused", true, {.kind = kWrite, .nth = 2}},
         FailureCase{"termination during the second record", true,
                     {.kind = kWrite, .nth = 2, .terminate = true}},
@@ -275,6 +313,31 @@ INSTANTIATE_TEST_SUITE_P(
       }
       return name;
     });
+
+// The result is in place once the text is cut or the list closed: from then on terminations are
+// held to the exit, and a close that fails is not raised. The next open begins anew.
+TEST_F(FileChannelTest, OnceTheResultIsInPlaceTerminationsAreHeldAndNoFailureIsRaised) {
+  WriteFileBytes("DIR.ASC", std::string(500, 'o'));
+  OpenFile("DIR.ASC", FileAccess::kReplaceText);
+  Inject({.kind = kClose, .nth = 1, .code = NoRoomCode()});
+  ReplaceText("new\r\n");
+  EXPECT_TRUE(ResultInPlace());
+  EXPECT_EQ(State.holds, 1);
+  EXPECT_EQ(RaisedError(CloseFile), 0);
+  EXPECT_EQ(ReadFileBytes("DIR.ASC"), "new\r\n");
+
+  OpenFile("DIR.LST", FileAccess::kReadWriteCreate);
+  EXPECT_FALSE(ResultInPlace());
+  EXPECT_EQ(State.holds, 0);
+  BeginAppend(0);
+  WriteAt(0, std::string(96, 'r'));
+  EXPECT_FALSE(ResultInPlace());
+  CloseFile();
+  EXPECT_TRUE(ResultInPlace());
+  EXPECT_EQ(State.holds, 1);
+  UndoUnfinishedAppend();
+  EXPECT_EQ(ReadFileBytes("DIR.LST"), std::string(96, 'r'));
+}
 
 // Where the file system cannot reserve space, the text is replaced all the same.
 TEST_F(FileChannelTest, AFileSystemThatCannotReserveStillGetsTheText) {

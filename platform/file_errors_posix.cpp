@@ -41,6 +41,7 @@ int FileErrorNumber(int err, FileOperation operation) {
     case EMLINK:
       return creating ? kTooManyFiles : kDeviceIoError;
     case EFBIG:
+    case EINVAL:  // from a write by position past the largest offset the file system holds
       return operation == FileOperation::kWriting ? kDiskFull : kDeviceIoError;
     case ENAMETOOLONG:
       return kBadFileName;

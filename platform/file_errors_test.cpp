@@ -67,6 +67,6 @@ INSTANTIATE_TEST_SUITE_P(
         Case{ETIMEDOUT, Op::kWriting, kDeviceTimeout},
         Case{ENOMEM, Op::kOpenForReading, kOutOfMemory},
         Case{EIO, Op::kReading, kDeviceIoError}, Case{EIO, Op::kSearching, kDeviceIoError},
-        Case{EINVAL, Op::kWriting, kDeviceIoError}));
+        Case{EINVAL, Op::kWriting, kDiskFull}));
 
 }  // namespace

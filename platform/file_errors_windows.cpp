@@ -18,6 +18,7 @@ int FileErrorNumber(int err, FileOperation operation) {
       return operation == FileOperation::kOpenForCreating ? kPathNotFound : kFileNotFound;
     case ERROR_PATH_NOT_FOUND:
     case ERROR_BAD_PATHNAME:
+    case ERROR_CANT_RESOLVE_FILENAME:  // a loop of links
       return kPathNotFound;
     case ERROR_ACCESS_DENIED:
     case ERROR_CANT_ACCESS_FILE:
@@ -30,6 +31,7 @@ int FileErrorNumber(int err, FileOperation operation) {
       return kTooManyFiles;
     case ERROR_HANDLE_DISK_FULL:
     case ERROR_DISK_FULL:
+    case ERROR_FILE_TOO_LARGE:
     case kQuotaExceeded:
       return kDiskFull;
     case ERROR_INVALID_NAME:

@@ -62,6 +62,11 @@ int SystemWrite(SystemFile file, int64_t offset, std::string_view bytes, size_t&
 // Reserves the space of size bytes from the start without changing the file's size.
 int SystemReserve(SystemFile file, int64_t size);
 
+// The largest size that the process may give a file (a limit such as ulimit -f; none: the
+// largest offset), and the bytes free to the program on the file's file system.
+int SystemSizeLimit(int64_t& most);
+int SystemFreeSpace(SystemFile file, int64_t& bytes);
+
 // Sets the file's size; safe in a signal handler.
 int SystemCut(SystemFile file, int64_t size);
 
@@ -71,10 +76,11 @@ int SystemDuplicate(SystemFile file, SystemFile& copy);
 int SystemClose(SystemFile file);
 
 // The system's codes of what the channel finds itself: a write to a file that may not be
-// written, and a write that took nothing (no room); and whether code is a refusal to write that
-// still lets the file be read.
+// written, a write that took nothing (no room), a file past the limit on sizes; and whether code
+// is a refusal to write that still lets the file be read.
 int AccessDeniedCode();
 int NoRoomCode();
+int TooLargeCode();  // a file that would pass the process's limit on file sizes
 bool IsWriteRefusal(int code);
 
 // The end of the process by a termination (a signal on POSIX; a console's close, logoff or
@@ -99,6 +105,8 @@ struct FilePrimitives {
   int (*read)(SystemFile file, int64_t offset, std::span<char> into, size_t& got) = SystemRead;
   int (*write)(SystemFile file, int64_t offset, std::string_view bytes, size_t& put) = SystemWrite;
   int (*reserve)(SystemFile file, int64_t size) = SystemReserve;
+  int (*size_limit)(int64_t& most) = SystemSizeLimit;
+  int (*free_space)(SystemFile file, int64_t& bytes) = SystemFreeSpace;
   int (*cut)(SystemFile file, int64_t size) = SystemCut;
   int (*duplicate)(SystemFile file, SystemFile& copy) = SystemDuplicate;
   int (*close)(SystemFile file) = SystemClose;

@@ -1,10 +1,13 @@
 #include "platform/file_primitives.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <limits>
 
 #include "failure/error_messages.h"
 #include "platform/signals.h"
@@ -86,6 +89,22 @@ int SystemReserve(SystemFile file, int64_t size) {
   return cannot ? kCannotReserve : err;
 }
 
+int SystemSizeLimit(int64_t& most) {
+  struct rlimit limit;
+  if (getrlimit(RLIMIT_FSIZE, &limit) != 0) return errno;
+  const bool none = limit.rlim_cur == RLIM_INFINITY ||
+                    limit.rlim_cur > static_cast<rlim_t>(std::numeric_limits<int64_t>::max());
+  most = none ? std::numeric_limits<int64_t>::max() : static_cast<int64_t>(limit.rlim_cur);
+  return 0;
+}
+
+int SystemFreeSpace(SystemFile file, int64_t& bytes) {
+  struct statvfs disk;
+  if (const int err = Retrying([&] { return fstatvfs(Fd(file), &disk); }); err != 0) return err;
+  bytes = static_cast<int64_t>(disk.f_bavail) * static_cast<int64_t>(disk.f_frsize);
+  return 0;
+}
+
 int SystemCut(SystemFile file, int64_t size) {
   return Retrying([&] { return ftruncate(Fd(file), size); });
 }
@@ -106,5 +125,7 @@ int SystemClose(SystemFile file) {
 int AccessDeniedCode() { return EACCES; }
 
 int NoRoomCode() { return ENOSPC; }
+
+int TooLargeCode() { return EFBIG; }
 
 bool IsWriteRefusal(int code) { return code == EACCES || code == EPERM; }

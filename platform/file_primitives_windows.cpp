@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <limits>
+#include <string>
 
 #include "failure/error_messages.h"
 #include "platform/text_windows.h"
@@ -145,6 +147,27 @@ int SystemReserve(SystemFile file, int64_t size) {
   return cannot ? kCannotReserve : err;
 }
 
+// No limit on file sizes is set for a process.
+int SystemSizeLimit(int64_t& most) {
+  most = std::numeric_limits<int64_t>::max();
+  return 0;
+}
+
+// The space free to the caller on the volume of the file's directory.
+int SystemFreeSpace(SystemFile file, int64_t& bytes) {
+  std::wstring path(32768, L'\0');
+  const DWORD length = GetFinalPathNameByHandleW(Handle(file), path.data(),
+                                                 static_cast<DWORD>(path.size()), 0);
+  if (length == 0 || length >= path.size()) return LastError();
+  path.resize(length);
+  path.resize(path.find_last_of(L'\\') + 1);
+  ULARGE_INTEGER available;
+  if (GetDiskFreeSpaceExW(path.c_str(), &available, nullptr, nullptr) == 0) return LastError();
+  bytes = static_cast<int64_t>(std::min<ULONGLONG>(
+      available.QuadPart, static_cast<ULONGLONG>(std::numeric_limits<int64_t>::max())));
+  return 0;
+}
+
 int SystemCut(SystemFile file, int64_t size) {
   FILE_END_OF_FILE_INFO end{};
   end.EndOfFile.QuadPart = size;
@@ -170,5 +193,7 @@ int SystemClose(SystemFile file) { return CloseHandle(Handle(file)) != 0 ? 0 : L
 int AccessDeniedCode() { return ERROR_ACCESS_DENIED; }
 
 int NoRoomCode() { return ERROR_DISK_FULL; }
+
+int TooLargeCode() { return ERROR_FILE_TOO_LARGE; }
 
 bool IsWriteRefusal(int code) { return code == ERROR_ACCESS_DENIED; }

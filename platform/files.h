@@ -49,12 +49,14 @@ size_t ReadAt(int64_t offset, std::span<char> into);
 // Reads the next bytes of the file in order; returns how many were read, 0 at its end.
 size_t ReadNext(std::span<char> into);
 
-// Replaces the bytes of the open kReplaceText file with text, once for an open file. The space
-// of the text is reserved first, so that a full disk is found while the old bytes are still
-// whole (where the file system cannot reserve space, the run goes on without); then text is
-// written over the old bytes in one piece, from where it lies, and the file is cut to text's
-// length. A file that is not regular gets text written in order. On a failure the file is
-// closed with what was written and the error is raised.
+// Replaces the bytes of the open kReplaceText file with text, once for an open file. Before a
+// byte changes, text's length is held against the process's limit on file sizes and its space
+// is reserved, so that a full disk or quota is found while the old bytes are still whole; where
+// the file system cannot reserve, against the space free to the program, which another program
+// may still take meanwhile. Then text is written over the old bytes in one piece, from where it
+// lies, and the file is cut to text's length, with the terminations held from the write to the
+// cut. A file that is not regular gets text written in order. On a failure the file is closed
+// with what was written and the error is raised.
 void ReplaceText(std::string_view text);
 
 // Begins an append to the open kReadWriteCreate file whose first write is at offset, which lies
@@ -78,3 +80,9 @@ void UndoUnfinishedAppend();
 // that fails puts it back first. The file is forgotten before a failure is raised, so a second
 // call does nothing.
 void CloseFile();
+
+// Whether the run's result is in place: ReplaceText has cut the text to its length (or written
+// all of a text that is not regular), or the list of an append has been closed. From then on
+// the terminations are held to the exit, which drops them, a failed close is not raised, and
+// nothing else may end the run with a status other than 0. The next OpenFile begins anew.
+bool ResultInPlace();

@@ -1,20 +1,22 @@
 // The break keys, the termination signals and the stops.
 //
-// Ctrl+C and Ctrl+\ (SIGINT, SIGQUIT) are ignored for the whole run. SIGTERM and SIGHUP restore
-// the terminal (the reset bytes written, the saved modes put back) and then end the process by
-// that same signal, so the parent sees the real cause; one that was ignored at start (nohup)
-// stays ignored. SIGTSTP, SIGTTIN and SIGTTOU restore the terminal the same way and stop the
+// Ctrl+C and Ctrl+\ (SIGINT, SIGQUIT) are ignored for the whole run. The termination signals
+// (every signal that ends a process by default and can be caught: SIGHUP, SIGTERM, SIGUSR1,
+// SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO, SIGPWR) put an unfinished append back,
+// restore the terminal (the reset bytes written, the saved modes put back) and then end the
+// process by that same signal, so the parent sees the real cause; one that was ignored at start
+// (nohup) stays ignored. While they are held (HoldTerminations) one only waits. SIGTSTP, SIGTTIN and SIGTTOU restore the terminal the same way and stop the
 // process; SIGCONT sets the running modes again and leaves the whole screen to be drawn anew by
 // the program's own flow (SetRedraw below).
 //
 // On Windows the break keys are Ctrl+C and Ctrl+Break, ignored alike; the console's close,
-// logoff and shutdown events take the place of SIGTERM and SIGHUP, and there are no stops.
+// logoff and shutdown events take the place of the termination signals, and there are no stops.
 #pragma once
 
 void IgnoreBreakKeys();
 void RestoreBreakKeys();
 
-// Catches SIGTERM, SIGHUP, the stops and SIGCONT as above. Called once a terminal is used, before
+// Catches the termination signals, the stops and SIGCONT as above. Called once a terminal is used, before
 // anything is drawn on it or its modes change: a run with no terminal has nothing to restore or
 // draw, and the default actions of these signals then do all that is described above.
 void CatchTerminalSignals();

@@ -33,6 +33,11 @@ volatile sig_atomic_t held_signal = 0;
 
 constexpr int kStopSignals[] = {SIGTSTP, SIGTTIN, SIGTTOU};
 
+// Every signal that ends a process by default and that a handler can catch: each is handled as
+// SIGTERM is, so that only SIGKILL and a crash of the program end it with an append half made.
+constexpr int kTerminationSignals[] = {SIGHUP,  SIGTERM,   SIGUSR1, SIGUSR2, SIGALRM,
+                                       SIGVTALRM, SIGPROF, SIGXCPU, SIGIO,   SIGPWR};
+
 struct sigaction previous_int, previous_quit;
 
 void SetModes(int fd, const struct termios* modes) {
@@ -102,8 +107,7 @@ void Install(int signal_number, void (*handler)(int), struct sigaction* previous
   sigemptyset(&action.sa_mask);
   for (const int stop : kStopSignals) sigaddset(&action.sa_mask, stop);
   sigaddset(&action.sa_mask, SIGCONT);
-  sigaddset(&action.sa_mask, SIGTERM);
-  sigaddset(&action.sa_mask, SIGHUP);
+  for (const int end : kTerminationSignals) sigaddset(&action.sa_mask, end);
   action.sa_flags = 0;
   sigaction(signal_number, &action, previous);
 }
@@ -115,14 +119,13 @@ void InstallUnlessIgnored(int signal_number, void (*handler)(int)) {
   if (found.sa_handler != SIG_IGN) Install(signal_number, handler);
 }
 
-// SIGTERM and SIGHUP (one ignored at start stays ignored) put an unfinished append back and
+// The termination signals (one ignored at start stays ignored) put an unfinished append back and
 // restore the terminal before the process ends by them; once is enough.
 void CatchTermination() {
   static bool caught = false;
   if (caught) return;
   caught = true;
-  InstallUnlessIgnored(SIGTERM, RestoreTerminalAndDie);
-  InstallUnlessIgnored(SIGHUP, RestoreTerminalAndDie);
+  for (const int end : kTerminationSignals) InstallUnlessIgnored(end, RestoreTerminalAndDie);
 }
 
 }  // namespace
@@ -137,7 +140,11 @@ void UndoOnTermination(void (*undo)()) {
   CatchTermination();
 }
 
-void HoldTerminations() { holds = holds + 1; }
+// Caught first, so that a termination during the hold is held and not the default action.
+void HoldTerminations() {
+  CatchTermination();
+  holds = holds + 1;
+}
 
 void ReleaseTerminations() {
   holds = holds - 1;

@@ -22,6 +22,7 @@
 
 #include "tests/e2e/ascii_lines.h"
 #include "tests/e2e/run_program.h"
+#include "tests/e2e/system_faults.h"
 #include "tests/fatal_report.h"
 
 namespace {
@@ -126,18 +127,6 @@ TEST(ListFileAccessTest, AWriteThatFailsPartWayLeavesTheListAsItWas) {
   EXPECT_EQ(run.exit_status, 255);
   EXPECT_EQ(FatalMessage(run.output), "Disk full") << run.output;
   EXPECT_EQ(ReadFileBytes(directory + "/DIR.LST"), old);
-}
-
-bool StraceWorks() {
-  static const bool works = system("strace -qq -o /dev/null true >/dev/null 2>&1") == 0;
-  return works;
-}
-
-// strace and its options, as RunOptions::under wants them.
-std::vector<std::string> Strace(const std::vector<std::string>& options) {
-  std::vector<std::string> under = {"/usr/bin/strace", "-qq"};
-  under.insert(under.end(), options.begin(), options.end());
-  return under;
 }
 
 // A -C:1 that replaces the text comes between the two passes of a -C:2 that reads it: every

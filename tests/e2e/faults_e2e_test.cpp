@@ -260,36 +260,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- termination in the middle of an append --------------------------------------------------
 
-bool StraceWorks() {
-  static const bool works = system("strace -qq -o /dev/null true >/dev/null 2>&1") == 0;
-  return works;
+// Every signal that ends a process by default and that can be caught.
+const auto kTerminationSignals = testing::Values(SIGHUP, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+                                                 SIGVTALRM, SIGPROF, SIGXCPU, SIGIO, SIGPWR);
+
+std::string SignalName(const testing::TestParamInfo<int>& info) {
+  return sigabbrev_np(info.param);
 }
 
-// The recflip that the process pid started (not a helper that strace starts first to try what
-// the system offers), polled for at most 10 s; 0 if none came.
-pid_t ProgramStartedBy(pid_t pid) {
-  const std::string children = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::istringstream listed(ReadFileBytes(children));
-    for (pid_t child; listed >> child;) {
-      if (ReadFileBytes("/proc/" + std::to_string(child) + "/comm") == "recflip\n") return child;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return 0;
-}
+// Two records and a fragment of 100 bytes, whose last 4 the first new record covers.
+std::string ListWithAFragment() { return NumberedRecords(1, 2) + std::string(100, 'f'); }
 
 class HeldAppendTest : public testing::TestWithParam<int> {};
 
-// SIGTERM or SIGHUP while an append is held between two record writes, with no terminal: the
-// list is put back as it was, the fragment that the first record covered included, and the run
-// ends by the signal with no report.
+// A termination signal while an append is held in a record's write, with no terminal: the list
+// is put back as it was, the fragment's bytes that the first record covered included, and the
+// run ends by the signal with no report.
 TEST_P(HeldAppendTest, TheSignalPutsTheListBackAsItWas) {
   SKIP_UNDER_WINE("strace holds the launcher's calls there, not the program's, and Windows has no SIGTERM");
   if (!StraceWorks()) GTEST_SKIP() << "strace is not installed or may not trace here";
   const std::string directory = ScratchDirectory();
-  const std::string old = NumberedRecords(1, 2) + "frag";
+  const std::string old = ListWithAFragment();
   WriteFileBytes(directory + "/DIR.LST", old);
   WriteFileBytes(directory + "/DIR.ASC", NumberedText(11, 15));
   std::atomic<bool> sent = false;
@@ -313,10 +304,23 @@ TEST_P(HeldAppendTest, TheSignalPutsTheListBackAsItWas) {
       << "the list holds " << ReadFileBytes(directory + "/DIR.LST").size() << " bytes";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, HeldAppendTest, testing::Values(SIGTERM, SIGHUP),
-                         [](const testing::TestParamInfo<int>& info) {
-                           return std::string(sigabbrev_np(info.param));
-                         });
+INSTANTIATE_TEST_SUITE_P(Signals, HeldAppendTest, kTerminationSignals, SignalName);
+
+class HeldReadTest : public testing::TestWithParam<int> {};
+
+// The same signals while the run reads its text from a FIFO, with no strace: the run ends by the
+// signal, and the list is as it was.
+TEST_P(HeldReadTest, TheRunEndsByTheSignal) {
+  SKIP_UNDER_WINE("Windows has no signals");
+  signal(SIGPIPE, SIG_IGN);  // the feeder may write on after the program has gone
+  const FedRun fed = RunOnFifo(NumberedText(11, 13), ListWithAFragment(),
+                               [](pid_t pid) { kill(pid, GetParam()); });
+  EXPECT_EQ(fed.run.signal, GetParam()) << "status " << fed.run.exit_status;
+  EXPECT_EQ(FatalMessage(fed.run.output), kNoReport);
+  EXPECT_TRUE(ReadFileBytes(fed.directory + "/DIR.LST") == ListWithAFragment());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, HeldReadTest, kTerminationSignals, SignalName);
 
 // --- sources that can be read only once ------------------------------------------------------
 

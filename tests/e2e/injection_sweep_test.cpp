@@ -493,6 +493,13 @@ void Sweep(const Scenario& scenario) {
   }
   const std::string& source_name = scenario.mode == 1 ? list_name : text_name;
   const std::string& target_name = scenario.mode == 1 ? text_name : list_name;
+  // The commit point: once -C:1 has cut its text, or -C:2 closed its list, the result is in
+  // place and every later failure ends the run with 0 (a screen text that fails is lost).
+  size_t commit = calls.size();
+  for (size_t i = 0; i < calls.size() && commit == calls.size(); ++i) {
+    const Kind last = scenario.mode == 1 ? Kind::kCut : Kind::kClose;
+    if (calls[i].on_target && calls[i].kind == last && calls[i].result >= 0) commit = i;
+  }
   bool probe_over = false;
   std::map<size_t, std::string> verdicts;  // call index -> the row of the matrix
   int failures = 0;
@@ -518,7 +525,8 @@ void Sweep(const Scenario& scenario) {
       if (c.call != i) continue;
       const int err = kErrors[c.error].value;
       Expected expected{Expected::kCompletes, 0, "", true, reference.files};
-      const bool harmless = err == EINTR || err == EOPNOTSUPP || call.kind == Kind::kStart ||
+      const bool harmless = err == EINTR || err == EOPNOTSUPP || i > commit ||
+                            call.kind == Kind::kStart ||
                             call.kind == Kind::kCloseSearch || call.kind == Kind::kCloseKept ||
                             (call.kind == Kind::kOutput &&
                              (err == ENOSPC || err == EDQUOT || err == EFBIG || err == EAGAIN));

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "tests/e2e/ascii_lines.h"
 #include "tests/e2e/own_lines.h"
 #include "tests/e2e/run_program.h"
 #include "tests/fatal_report.h"
@@ -206,17 +207,18 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"file as directory", nullptr, "DIR.LST", "OLD.ASC/OUT.ASC",
                     "Path not found", true}));
 
-TEST(ListToAsciiTest, ADiskThatFillsUpKeepsTheLinesWrittenBeforeIt) {
+// (ulimit -f 40; recflip -C:1 -D:BIG.LST -A:OLD.ASC): a new text of 600 lines would pass the
+// limit of 40 KiB, and the old text of 300 lines stays whole.
+TEST(ListToAsciiTest, AFileSizeLimitLeavesTheOldTextWhole) {
   SKIP_UNDER_WINE("a file-size limit does not end in a full disk there (SIGXFSZ is not "
                   "ignored, EFBIG becomes another status); SmallDiskTest fills a disk for real");
   const std::string directory = ScratchDirectory();
-  const std::string list = Bytes(96 * 20);
-  WriteFileBytes(directory + "/DIR.LST", list);
-  // A file size limit, with SIGXFSZ ignored, makes the write stop at 1000 bytes and the next
-  // one fail with EFBIG; the child inherits both.
+  WriteFileBytes(directory + "/DIR.LST", NumberedRecords(1, 600));
+  const std::string old = NumberedText(1001, 1300);
+  WriteFileBytes(directory + "/DIR.ASC", old);
   rlimit previous;
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &previous), 0);
-  const rlimit limit{1000, previous.rlim_max};
+  const rlimit limit{40 * 1024, previous.rlim_max};
   const sighandler_t handler = signal(SIGXFSZ, SIG_IGN);
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
   const RunResult run = Convert(directory, "DIR.LST", "DIR.ASC");
@@ -224,7 +226,8 @@ TEST(ListToAsciiTest, ADiskThatFillsUpKeepsTheLinesWrittenBeforeIt) {
   signal(SIGXFSZ, handler);
   EXPECT_EQ(run.exit_status, 255);
   EXPECT_EQ(FatalMessage(run.output), "Disk full") << run.output;
-  EXPECT_EQ(ReadFileBytes(directory + "/DIR.ASC"), TextForm(list).substr(0, 1000));
+  EXPECT_TRUE(ReadFileBytes(directory + "/DIR.ASC") == old)
+      << "the text holds " << ReadFileBytes(directory + "/DIR.ASC").size() << " bytes";
 }
 
 TEST(ListToAsciiTest, ARefusedCountCreatesNoAsciiFile) {

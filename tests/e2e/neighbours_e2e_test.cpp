@@ -37,8 +37,8 @@ void PrintTo(const SizeLimitCase& c, std::ostream* out) { *out << c.name; }
 
 class FileSizeLimitTest : public testing::TestWithParam<SizeLimitCase> {};
 
-// Under ulimit -f the write stops at the limit and the run reports a full disk: a new text keeps
-// every byte written up to the limit, and an append is taken back.
+// Under ulimit -f the run reports a full disk: a text longer than the limit is refused before a
+// byte of the old one changes (a new one stays empty), and an append is taken back.
 TEST_P(FileSizeLimitTest, ReportsDiskFull) {
   SKIP_UNDER_WINE("a file-size limit does not end in a full disk there (SIGXFSZ is not "
                   "ignored, EFBIG becomes another status); SmallDiskTest fills a disk for real");
@@ -62,7 +62,9 @@ TEST_P(FileSizeLimitTest, ReportsDiskFull) {
 INSTANTIATE_TEST_SUITE_P(
     Modes, FileSizeLimitTest,
     testing::Values(SizeLimitCase{"ListToAscii", {"-C:1", "-D:SRC.LST", "-A:OUT.ASC"}, "OUT.ASC",
-                                  "", NumberedText(1, 30).substr(0, 2048)},
+                                  "", ""},
+                    SizeLimitCase{"ListToAsciiOverAnOldText", {"-C:1", "-D:SRC.LST", "-A:OUT.ASC"},
+                                  "OUT.ASC", NumberedText(31, 35), NumberedText(31, 35)},
                     SizeLimitCase{"AsciiToList", {"-C:2", "-D:OUT.LST", "-A:SRC.ASC"}, "OUT.LST",
                                   NumberedRecords(31, 35), NumberedRecords(31, 35)}),
     [](const testing::TestParamInfo<SizeLimitCase>& info) { return info.param.name; });

@@ -1,7 +1,8 @@
 // A disk that fills up for real, a tmpfs of 8 KiB: every write meets it, whichever process makes
 // it, unlike a file-size limit, which only the program's own writes meet. The run ends with a
 // full disk and leaves its target as it was: the new text's space is reserved before the old
-// text is touched, and an append is taken back.
+// text is touched, or, where the file system cannot reserve (the Windows program under wine, a
+// reservation that strace refuses), held against the space free; and an append is taken back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,8 +20,7 @@ struct SmallDiskCase {
   std::vector<std::string> args;  // a leading "@" of a value stands for the small disk
   std::string source, source_bytes;  // in the run's directory
   std::string target, old_target;    // on the small disk
-  // What the target would hold had the space not been reserved first (empty: it is not).
-  std::string unreserved = "";
+  bool cannot_reserve = false;  // the reservation answers EOPNOTSUPP (strace)
 };
 
 void PrintTo(const SmallDiskCase& c, std::ostream* out) { *out << c.name; }
@@ -38,17 +38,19 @@ TEST_P(SmallDiskTest, EndsWithDiskFullAndLeavesTheTargetAsItWas) {
   for (std::string& arg : args) {
     if (arg.size() > 3 && arg[3] == '@') arg.replace(3, 1, disk.path);
   }
-  const RunResult run = RunRecflip(args, {.directory = directory});
+  RunOptions options{.directory = directory};
+  if (c.cannot_reserve) {
+    if (UnderWine()) GTEST_SKIP() << "strace would refuse the launcher's call; wine cannot reserve anyway";
+    if (!StraceWorks()) GTEST_SKIP() << "strace is not installed or may not trace here";
+    options.environment = {"ASAN_OPTIONS=detect_leaks=0"};  // no leak check under ptrace
+    options.under = Strace({"-o", "/dev/null", "-e", "trace=fallocate", "-e",
+                            "inject=fallocate:error=EOPNOTSUPP"});
+  }
+  const RunResult run = RunRecflip(args, options);
   EXPECT_EQ(run.exit_status, 255);
   EXPECT_EQ(FatalMessage(run.output), "Disk full") << run.output;
   const std::string left = ReadFileBytes(disk.path + "/" + c.target);
-  if (UnderWine() && !c.unreserved.empty()) {
-    // wine does not reserve a file's space (FileAllocationInfo is not implemented), so the run
-    // writes over the old text until the disk is full.
-    EXPECT_TRUE(c.unreserved.starts_with(left)) << left.size() << " bytes left";
-  } else {
-    EXPECT_EQ(left, c.old_target);
-  }
+  EXPECT_TRUE(left == c.old_target) << left.size() << " bytes left";
   EXPECT_EQ(ReadFileBytes(directory + "/" + c.source), c.source_bytes);
 }
 
@@ -57,8 +59,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // 100 lines (10,100 bytes) in place of 3.
         SmallDiskCase{"NewText", {"-C:1", "-D:DIR.LST", "-A:@/DIR.ASC"}, "DIR.LST",
-                      NumberedRecords(1, 100), "DIR.ASC", NumberedText(1, 3),
-                      NumberedText(1, 100)},
+                      NumberedRecords(1, 100), "DIR.ASC", NumberedText(1, 3)},
+        SmallDiskCase{"NewTextWithoutReservation", {"-C:1", "-D:DIR.LST", "-A:@/DIR.ASC"},
+                      "DIR.LST", NumberedRecords(1, 100), "DIR.ASC", NumberedText(1, 3), true},
         // 100 records (9,600 bytes) behind 10.
         SmallDiskCase{"Append", {"-C:2", "-D:@/DIR.LST", "-A:NEW.ASC"}, "NEW.ASC",
                       NumberedText(11, 110), "DIR.LST", NumberedRecords(1, 10)}),

@@ -8,9 +8,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "tests/e2e/run_program.h"
+#include "tests/scratch_files.h"
 
 namespace {
 
@@ -104,4 +109,28 @@ std::function<bool()> FeedStandardInput(const std::string& bytes) {
     close(ends[0]);
     return moved;
   };
+}
+
+bool StraceWorks() {
+  static const bool works = system("strace -qq -o /dev/null true >/dev/null 2>&1") == 0;
+  return works;
+}
+
+std::vector<std::string> Strace(const std::vector<std::string>& options) {
+  std::vector<std::string> under = {"/usr/bin/strace", "-qq"};
+  under.insert(under.end(), options.begin(), options.end());
+  return under;
+}
+
+pid_t ProgramStartedBy(pid_t pid) {
+  const std::string children = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/children";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::istringstream listed(ReadFileBytes(children));
+    for (pid_t child; listed >> child;) {
+      if (ReadFileBytes("/proc/" + std::to_string(child) + "/comm") == "recflip\n") return child;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return 0;
 }

@@ -3,9 +3,22 @@
 // holds, and a small disk that fills up.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
+
+// Whether strace may trace here, to hold or fail one chosen call of the program.
+bool StraceWorks();
+
+// strace and its options, as RunOptions::under wants them.
+std::vector<std::string> Strace(const std::vector<std::string>& options);
+
+// The recflip that the process pid (strace) started, not a helper that strace starts first to
+// try what the system offers; polled for at most 10 s, 0 if none came.
+pid_t ProgramStartedBy(pid_t pid);
 
 // A whole-file lock of the test's own (F_RDLCK or F_WRLCK), as another program would hold it:
 // the descriptor that holds it, -1 on failure.
