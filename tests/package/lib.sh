@@ -19,7 +19,7 @@ check_usage_screen() {
   setsid -w "$program" </dev/null >"$out" 2>"$scratch/usage.err" || status=$?
   [ "$status" -eq 2 ] || fail "$program without arguments ended with status $status"
   grep -q "Program parameters:" "$out" || fail "$program without arguments showed no usage screen"
-  [ "$(cat "$scratch/usage.err")" = "recflip: the options are at fault; see recflip(1)" ] ||
+  [ "$(cat "$scratch/usage.err")" = "recflip: fewer than three words; try 'recflip --help'" ] ||
     fail "$program wrote to standard error: $(cat "$scratch/usage.err")"
 }
 
