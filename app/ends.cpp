@@ -73,9 +73,9 @@ void EndNormally(ExitStatus status) {
 int EndFatally(const FatalError& failure) {
   UndoUnfinishedAppend();  // the list as it was before the report is written
   // Taken before the close, which may fail in turn: the line tells of the first failure.
-  const std::string file = TypedFileName(FileInUse());
+  const std::string file = TypedFileName(failure.context.file);
   std::string line = FatalErrorLine(failure.number, file.empty() ? file : Quoted(file),
-                                    FailedCallReason());
+                                    failure.context.reason);
   line.insert(line.size() - 1, Advice(file));
   Report(failure);
   try {

@@ -11,16 +11,16 @@ namespace {
 constexpr size_t kLongestName = 4096;
 
 // A search that failed with err: nothing found, unless the run cannot go on.
-int16_t Absent(int err) {
-  RaiseIfSearchCannotAnswer(err);
+int16_t Absent(int err, FileName name) {
+  RaiseIfSearchCannotAnswer(err, name);
   return 0;
 }
 
 // Whether path is there and is no directory, symbolic links followed.
-bool IsFile(const std::string& path) {
+bool IsFile(const std::string& path, FileName name) {
   const PathKind entry = KindOf(path);
   if (entry.error != 0) {
-    RaiseIfSearchCannotAnswer(entry.error);
+    RaiseIfSearchCannotAnswer(entry.error, name);
     return false;
   }
   return !entry.directory;
@@ -58,23 +58,22 @@ bool WildcardMatch(std::string_view pattern, std::string_view name) {
 }
 
 int16_t FileExists(FileName name) {
-  SetFileInUse(name.name);
   if (name.name.size() >= kLongestName) return 0;
   const FoundName& found = LookUpName(name);
-  if (found.error != 0) return Absent(found.error);
+  if (found.error != 0) return Absent(found.error, name);
   if (found.planted) return 0;
   if (!found.directories_found) return 0;
   // The entry that the lookup found answers without a listing when it is a file.
-  if (found.last_found && IsFile(found.path)) return -1;
+  if (found.last_found && IsFile(found.path, name)) return -1;
   const std::string directory = found.path.substr(0, found.last);
   const Listing listing = ListingOf(directory);
-  if (listing.error != 0) return Absent(listing.error);
+  if (listing.error != 0) return Absent(listing.error, name);
   // The last component as the lookup spells it: as it stands, or as typed where the system
   // hands over typed characters.
   const std::string_view pattern = std::string_view(found.path).substr(found.last);
   bool present = false;
   ForEachName(*listing.names, [&](std::string_view entry) {
-    if (!present && WildcardMatch(pattern, entry)) present = IsFile(directory + std::string(entry));
+    if (!present && WildcardMatch(pattern, entry)) present = IsFile(directory + std::string(entry), name);
   });
   return present ? -1 : 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <new>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -76,8 +77,12 @@ ErrorLocation LocationOf(const char* file, unsigned line) {
 }
 
 void RaiseError(int number, const char* file, unsigned line) {
+  RaiseError(number, FailureContext{}, file, line);
+}
+
+void RaiseError(int number, FailureContext context, const char* file, unsigned line) {
   ReleaseFailureMemory();
-  throw FatalError{number, LocationOf(file, line)};
+  throw FatalError{number, LocationOf(file, line), std::move(context)};
 }
 
 void EndProgram(ExitStatus status) {

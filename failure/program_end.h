@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 enum ExitStatus : int {
   kExitNormal = 0,    // a finished conversion; the help or the version asked for
@@ -27,9 +28,19 @@ struct ErrorLocation {
   uint16_t position = 0;
 };
 
+// What a fatal error concerns, filled where it is raised: the file that the failing call acted
+// on, as the program holds it (upper case) and as typed (empty: none given), both empty where
+// it acted on none; and the system's own words for the failed call, empty where none failed.
+struct FailureContext {
+  std::string file;
+  std::string typed_file;
+  std::string reason;
+};
+
 struct FatalError {
   int number;
   ErrorLocation location;
+  FailureContext context = {};
 };
 
 // What EndProgram throws.
@@ -46,6 +57,9 @@ ErrorLocation LocationOf(const char* file, unsigned line);
 bool ReserveFailureMemory();
 
 [[noreturn]] void RaiseError(int number, const char* file = __builtin_FILE(),
+                             unsigned line = __builtin_LINE());
+[[noreturn]] void RaiseError(int number, FailureContext context,
+                             const char* file = __builtin_FILE(),
                              unsigned line = __builtin_LINE());
 
 [[noreturn]] void EndProgram(ExitStatus status = kExitNormal);

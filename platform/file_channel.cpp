@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
+#include <string>
 
 #include "failure/error_messages.h"
 #include "failure/program_end.h"
@@ -9,6 +10,7 @@
 #include "platform/file_names.h"
 #include "platform/file_primitives.h"
 #include "platform/files.h"
+#include "platform/signals.h"
 
 namespace {
 
@@ -22,7 +24,35 @@ struct OpenFileState {
 
 OpenFileState TheOpenFile;
 
+// The name of the file opened last, which a failure names; kept after its close.
+struct NamedFile {
+  std::string name, typed;
+};
+NamedFile Named;
+
+FileName NamedFileName() { return {Named.name, Named.typed}; }
+
+// Raises the error of err met during operation on the named file, located at the caller.
+[[noreturn]] void Fail(int err, FileOperation operation, const char* file = __builtin_FILE(),
+                       unsigned line = __builtin_LINE()) {
+  RaiseFileError(err, operation, NamedFileName(), file, line);
+}
+
 FilePrimitives Call;  // the system's own, or a test's
+
+int Code(int answer) { return answer; }
+int Code(const Opened& answer) { return answer.error; }
+
+// A call made again for as long as a signal interrupts it; a continue that came meanwhile has
+// the screen drawn anew first (never within a termination, which has let the drawing go).
+template <typename Made>
+auto Again(Made made) {
+  for (;;) {
+    const auto answer = made();
+    if (Code(answer) != kInterrupted) return answer;
+    RedrawAfterContinue();
+  }
+}
 
 // The commit point: the result is in place (the text cut to its length, or the list closed).
 // From then on terminations are held to the exit, which drops them, and no failure ends the run
@@ -53,7 +83,8 @@ AppendUndo Unfinished;
 int WriteEvery(SystemFile file, std::string_view bytes, int64_t offset) {
   while (!bytes.empty()) {
     size_t put = 0;
-    if (const int err = Call.write(file, offset, bytes, put); err != 0) return err;
+    const int err = Again([&] { return Call.write(file, offset, bytes, put); });
+    if (err != 0) return err;
     if (put == 0) return NoRoomCode();
     bytes.remove_prefix(put);
     if (offset != kInOrder) offset += static_cast<int64_t>(put);
@@ -66,9 +97,9 @@ size_t ReadFully(std::span<char> into, int64_t offset) {
   while (total < into.size()) {
     const int64_t at = offset == kInOrder ? kInOrder : offset + static_cast<int64_t>(total);
     size_t got = 0;
-    if (const int err = Call.read(TheOpenFile.file, at, into.subspan(total), got); err != 0) {
-      RaiseFileError(err, FileOperation::kReading);
-    }
+    const std::span<char> rest = into.subspan(total);
+    const int err = Again([&] { return Call.read(TheOpenFile.file, at, rest, got); });
+    if (err != 0) Fail(err, FileOperation::kReading);
     if (got == 0) break;
     total += got;
   }
@@ -78,8 +109,8 @@ size_t ReadFully(std::span<char> into, int64_t offset) {
 // The open file's facts; its kind is remembered for the rest of the open.
 FileFacts DescribeOpenFile() {
   FileFacts facts;
-  if (const int err = Call.describe(TheOpenFile.file, facts); err != 0) {
-    RaiseFileError(err, FileOperation::kReading);
+  if (const int err = Again([&] { return Call.describe(TheOpenFile.file, facts); }); err != 0) {
+    Fail(err, FileOperation::kReading);
   }
   TheOpenFile.described = true;
   TheOpenFile.regular = facts.regular;
@@ -91,7 +122,7 @@ void PutBackUnfinishedAppend() {
   if (!Unfinished.armed) return;
   const SystemFile file = Unfinished.file;
   // Cut first: a write back within the old length cannot fail for want of space.
-  Call.cut(file, Unfinished.old_size);
+  Again([&] { return Call.cut(file, Unfinished.old_size); });
   WriteEvery(file, {Unfinished.kept, Unfinished.kept_size}, Unfinished.kept_at);
   Unfinished.armed = 0;
 }
@@ -111,7 +142,7 @@ int CloseOpenFile() {
   }
   Call.hold_terminations();
   SystemFile keep = kNoSystemFile;
-  int err = Call.duplicate(file, keep);
+  int err = Again([&] { return Call.duplicate(file, keep); });
   if (err == 0) {
     Unfinished.file = keep;
     err = Call.close(file);
@@ -133,7 +164,7 @@ int CloseOpenFile() {
 
 [[noreturn]] void CloseAndRaise(int err, FileOperation operation) {
   CloseOpenFile();
-  RaiseFileError(err, operation);
+  Fail(err, operation);
 }
 
 // Whether a text of size bytes fits where the open regular file stands, whose size is old_size:
@@ -144,16 +175,21 @@ int RoomFor(SystemFile file, int64_t size, int64_t old_size) {
   int64_t most = 0;
   if (Call.size_limit(most) == 0 && size > most) return TooLargeCode();
   if (size == 0) return 0;
-  const int err = Call.reserve(file, size);
+  const int err = Again([&] { return Call.reserve(file, size); });
   if (err != kCannotReserve) return err;
   int64_t free = 0;
-  if (Call.free_space(file, free) == 0 && size - old_size > free) return NoRoomCode();
+  const bool known = Again([&] { return Call.free_space(file, free); }) == 0;
+  if (known && size - old_size > free) return NoRoomCode();
   return 0;
 }
 
+Opened OpenAgain(FileName name, OpenWay way) {
+  return Again([&] { return Call.open(name, way); });
+}
+
 [[noreturn]] void RaiseOpenFailure(const Opened& opened, FileOperation operation) {
-  if (opened.error < 0) RaiseError(-opened.error);
-  RaiseFileError(opened.error, opened.in_lookup ? FileOperation::kSearching : operation);
+  if (opened.error < 0) RaiseError(-opened.error, ContextOf(NamedFileName()));
+  Fail(opened.error, opened.in_lookup ? FileOperation::kSearching : operation);
 }
 
 }  // namespace
@@ -164,28 +200,28 @@ void OpenFile(FileName name, FileAccess access) {
     Committed = false;
     Call.release_terminations();
   }
-  SetFileInUse(name.name);
+  Named = {std::string(name.name), std::string(name.typed)};
 
   Opened opened;
   bool read_only = false;
   switch (access) {
     case FileAccess::kRead:
-      opened = Call.open(name, OpenWay::kReadExisting);
+      opened = OpenAgain(name, OpenWay::kReadExisting);
       if (opened.error != 0) RaiseOpenFailure(opened, FileOperation::kOpenForReading);
       break;
     case FileAccess::kReplaceText:
       // Not emptied by the open: the old text stays whole until ReplaceText has its space.
-      opened = Call.open(name, OpenWay::kWriteCreating);
+      opened = OpenAgain(name, OpenWay::kWriteCreating);
       if (opened.error != 0) RaiseOpenFailure(opened, FileOperation::kOpenForCreating);
       break;
     case FileAccess::kReadWriteCreate:
-      opened = Call.open(name, OpenWay::kReadWriteCreating);
+      opened = OpenAgain(name, OpenWay::kReadWriteCreating);
       if (!opened.in_lookup && IsWriteRefusal(opened.error)) {
         // An existing file that may not be written can still be read; a new one that may not
         // be created is refused here.
         const int refusal = opened.error;
-        opened = Call.open(name, OpenWay::kReadExisting);
-        if (opened.error != 0) RaiseFileError(refusal, FileOperation::kOpenForCreating);
+        opened = OpenAgain(name, OpenWay::kReadExisting);
+        if (opened.error != 0) Fail(refusal, FileOperation::kOpenForCreating);
         read_only = true;
       }
       if (opened.error != 0) RaiseOpenFailure(opened, FileOperation::kOpenForCreating);
@@ -197,7 +233,7 @@ void OpenFile(FileName name, FileAccess access) {
     // A FIFO or a device cannot be positioned: written only, so that a FIFO's open waits for
     // its reader as -C:1's does, and in order.
     Call.close(opened.file);
-    opened = Call.open(name, OpenWay::kWriteCreating);
+    opened = OpenAgain(name, OpenWay::kWriteCreating);
     if (opened.error != 0) RaiseOpenFailure(opened, FileOperation::kOpenForCreating);
     TheOpenFile = OpenFileState{.file = opened.file, .described = true, .regular = false};
   }
@@ -205,7 +241,7 @@ void OpenFile(FileName name, FileAccess access) {
   // Locked before the size is taken or a byte written: shared while read, exclusive while
   // written. A failure closes the file untouched.
   const bool writing = access != FileAccess::kRead && !read_only;
-  if (const int err = Call.lock(opened.file, writing); err != 0) {
+  if (const int err = Again([&] { return Call.lock(opened.file, writing); }); err != 0) {
     CloseAndRaise(err, FileOperation::kLocking);
   }
 }
@@ -234,11 +270,11 @@ void ReplaceText(std::string_view text) {
   }
   // In order: the file has just been opened, so a regular one is written from its start.
   int err = WriteEvery(file, text, kInOrder);
-  if (err == 0 && regular) err = Call.cut(file, size);
+  if (err == 0 && regular) err = Again([&] { return Call.cut(file, size); });
   if (err != 0) {
     CloseOpenFile();
     if (regular) Call.release_terminations();
-    RaiseFileError(err, FileOperation::kWriting);
+    Fail(err, FileOperation::kWriting);
   }
   Commit();
   if (regular) Call.release_terminations();  // the commit's own hold goes on
@@ -260,14 +296,14 @@ void BeginAppend(int64_t offset) {
 }
 
 void WriteAt(int64_t offset, std::string_view bytes) {
-  if (TheOpenFile.read_only) RaiseFileError(AccessDeniedCode(), FileOperation::kWriting);
+  if (TheOpenFile.read_only) Fail(AccessDeniedCode(), FileOperation::kWriting);
   const int64_t at = OpenFileIsRegular() ? offset : kInOrder;
   // A termination that comes while an append writes waits for the write, then puts it back.
   const bool undoable = Unfinished.armed != 0;
   if (undoable) Call.hold_terminations();
   const int err = WriteEvery(TheOpenFile.file, bytes, at);
   if (undoable) Call.release_terminations();
-  if (err != 0) RaiseFileError(err, FileOperation::kWriting);
+  if (err != 0) Fail(err, FileOperation::kWriting);
 }
 
 void UndoUnfinishedAppend() {
@@ -285,7 +321,7 @@ void UseFilePrimitives(const FilePrimitives& primitives) {
 void CloseFile() {
   if (TheOpenFile.file == kNoSystemFile) return;
   const int err = CloseOpenFile();
-  if (err != 0 && !Committed) RaiseFileError(err, FileOperation::kWriting);
+  if (err != 0 && !Committed) Fail(err, FileOperation::kWriting);
 }
 
 bool ResultInPlace() { return Committed; }

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "failure/error_messages.h"
@@ -337,6 +338,30 @@ TEST_F(FileChannelTest, OnceTheResultIsInPlaceTerminationsAreHeldAndNoFailureIsR
   EXPECT_EQ(State.holds, 1);
   UndoUnfinishedAppend();
   EXPECT_EQ(ReadFileBytes("DIR.LST"), std::string(96, 'r'));
+}
+
+// The failure that ends a run carries the file it concerns, as held and as typed, and the
+// system's reason where a call of the system failed; a name refused by the program has none.
+TEST_F(FileChannelTest, AFailureCarriesItsFileAndTheSystemsReason) {
+  const auto context = [](const std::function<void()>& fn) {
+    try {
+      fn();
+    } catch (const FatalError& failure) {
+      return failure.context;
+    }
+    return FailureContext{"(none raised)", "", ""};
+  };
+  Inject({.kind = kWrite, .nth = 1, .code = NoRoomCode()});
+  const FailureContext refused_write = context([] {
+    OpenFile(FileName("DIR.LST", "dir.lst"), FileAccess::kReadWriteCreate);
+    WriteAt(0, std::string(96, 'r'));
+  });
+  EXPECT_EQ(refused_write.file, "DIR.LST");
+  EXPECT_EQ(refused_write.typed_file, "dir.lst");
+  EXPECT_EQ(refused_write.reason, SystemErrorText(NoRoomCode()));
+  const FailureContext bad_name = context([] { OpenFile("A*B.LST", FileAccess::kRead); });
+  EXPECT_EQ(bad_name.file, "A*B.LST");
+  EXPECT_EQ(bad_name.reason, "");
 }
 
 // Where the file system cannot reserve space, the text is replaced all the same.

@@ -61,9 +61,9 @@ int FileErrorNumber(int err, FileOperation operation) {
   }
 }
 
-void RaiseIfSearchCannotAnswer(int err, const char* file, unsigned line) {
+void RaiseIfSearchCannotAnswer(int err, FileName name, const char* file, unsigned line) {
   if (err == EIO || err == EMFILE || err == ENFILE || err == ENOMEM) {
-    RaiseFileError(err, FileOperation::kSearching, file, line);
+    RaiseFileError(err, FileOperation::kSearching, name, file, line);
   }
 }
 

@@ -57,12 +57,12 @@ int FileErrorNumber(int err, FileOperation operation) {
   }
 }
 
-void RaiseIfSearchCannotAnswer(int err, const char* file, unsigned line) {
+void RaiseIfSearchCannotAnswer(int err, FileName name, const char* file, unsigned line) {
   switch (err) {
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
     case ERROR_TOO_MANY_OPEN_FILES:
-      RaiseFileError(err, FileOperation::kSearching, file, line);
+      RaiseFileError(err, FileOperation::kSearching, name, file, line);
     // A device that fails the search: as an I/O error of the search on Linux.
     case ERROR_NOT_READY:
     case ERROR_CRC:
@@ -71,7 +71,7 @@ void RaiseIfSearchCannotAnswer(int err, const char* file, unsigned line) {
     case ERROR_WRITE_FAULT:
     case ERROR_DEV_NOT_EXIST:
     case ERROR_IO_DEVICE:
-      RaiseError(kDeviceIoError, file, line);
+      RaiseError(kDeviceIoError, ContextOf(name), file, line);
     default:
       return;  // not found, path not found, access denied and the rest: absent
   }

@@ -2,8 +2,8 @@
 // file, each answering 0 when it succeeded or the system's own code of its failure (errno,
 // GetLastError, a DOS error code), which file_errors.h turns into the program's error number.
 // Every rule (one file at a time, the read-only fallback, reserve -> write -> cut, the append and
-// its undo, the commit point) lives above, in file_channel.cpp; nothing here raises or retries
-// for a rule's sake. A system only retries a call that a signal interrupted.
+// its undo, the commit point) lives above, in file_channel.cpp; nothing here raises or retries:
+// a call that a signal interrupted answers kInterrupted, and the channel makes it again.
 #pragma once
 
 #include <cstddef>
@@ -24,6 +24,9 @@ inline constexpr int64_t kInOrder = -1;
 // the system failing is minus its error number (-64, -76); a file system that cannot reserve
 // space answers kCannotReserve.
 inline constexpr int kCannotReserve = -1;
+// A call (a wait, mostly: for a FIFO's other end, for a lock) that a signal interrupted: a stop
+// and a continue, which owe the screen a drawing before the call is made again.
+inline constexpr int kInterrupted = -2;
 
 enum class OpenWay {
   kReadExisting,

@@ -10,20 +10,16 @@
 #include <limits>
 
 #include "failure/error_messages.h"
-#include "platform/signals.h"
 
 namespace {
 
 int Fd(SystemFile file) { return static_cast<int>(file); }
 
-// The errno of a call that answered -1, or 0; a call that a signal interrupted is made again.
+// 0 for a call that succeeded, kInterrupted for one that a signal interrupted, else its errno.
 template <typename Call>
-int Retrying(Call call) {
-  for (;;) {
-    if (call() >= 0) return 0;
-    if (errno != EINTR) return errno;
-    RedrawAfterContinue();  // a FIFO waits for its other end, a lock for its holder
-  }
+int Answer(Call call) {
+  if (call() >= 0) return 0;
+  return errno == EINTR ? kInterrupted : errno;
 }
 
 }  // namespace
@@ -39,7 +35,7 @@ Opened SystemOpen(FileName name, OpenWay way) {
                     : way == OpenWay::kWriteCreating ? O_WRONLY | O_CREAT
                                                      : O_RDWR | O_CREAT;
   int fd = -1;
-  opened.error = Retrying([&] { return fd = open(found.path.c_str(), flags | O_CLOEXEC, 0666); });
+  opened.error = Answer([&] { return fd = open(found.path.c_str(), flags | O_CLOEXEC, 0666); });
   opened.file = fd;
   // A name that matched nothing has just been created.
   opened.created = opened.error == 0 && !found.last_found;
@@ -52,12 +48,12 @@ int SystemLock(SystemFile file, bool exclusive) {
   struct flock whole {};
   whole.l_type = exclusive ? F_WRLCK : F_RDLCK;
   whole.l_whence = SEEK_SET;  // start 0, length 0: the whole file, however it grows
-  return Retrying([&] { return fcntl(Fd(file), F_OFD_SETLKW, &whole); });
+  return Answer([&] { return fcntl(Fd(file), F_OFD_SETLKW, &whole); });
 }
 
 int SystemDescribe(SystemFile file, FileFacts& facts) {
   struct stat info;
-  if (const int err = Retrying([&] { return fstat(Fd(file), &info); }); err != 0) return err;
+  if (const int err = Answer([&] { return fstat(Fd(file), &info); }); err != 0) return err;
   facts.regular = S_ISREG(info.st_mode);
   facts.size = facts.regular ? info.st_size : 0;
   return 0;
@@ -65,7 +61,7 @@ int SystemDescribe(SystemFile file, FileFacts& facts) {
 
 int SystemRead(SystemFile file, int64_t offset, std::span<char> into, size_t& got) {
   ssize_t n = 0;
-  const int err = Retrying([&] {
+  const int err = Answer([&] {
     return n = offset == kInOrder ? read(Fd(file), into.data(), into.size())
                                   : pread(Fd(file), into.data(), into.size(), offset);
   });
@@ -75,7 +71,7 @@ int SystemRead(SystemFile file, int64_t offset, std::span<char> into, size_t& go
 
 int SystemWrite(SystemFile file, int64_t offset, std::string_view bytes, size_t& put) {
   ssize_t n = 0;
-  const int err = Retrying([&] {
+  const int err = Answer([&] {
     return n = offset == kInOrder ? write(Fd(file), bytes.data(), bytes.size())
                                   : pwrite(Fd(file), bytes.data(), bytes.size(), offset);
   });
@@ -84,7 +80,7 @@ int SystemWrite(SystemFile file, int64_t offset, std::string_view bytes, size_t&
 }
 
 int SystemReserve(SystemFile file, int64_t size) {
-  const int err = Retrying([&] { return fallocate(Fd(file), FALLOC_FL_KEEP_SIZE, 0, size); });
+  const int err = Answer([&] { return fallocate(Fd(file), FALLOC_FL_KEEP_SIZE, 0, size); });
   const bool cannot = err == EOPNOTSUPP || err == ENOSYS || err == ESPIPE || err == ENODEV;
   return cannot ? kCannotReserve : err;
 }
@@ -100,18 +96,18 @@ int SystemSizeLimit(int64_t& most) {
 
 int SystemFreeSpace(SystemFile file, int64_t& bytes) {
   struct statvfs disk;
-  if (const int err = Retrying([&] { return fstatvfs(Fd(file), &disk); }); err != 0) return err;
+  if (const int err = Answer([&] { return fstatvfs(Fd(file), &disk); }); err != 0) return err;
   bytes = static_cast<int64_t>(disk.f_bavail) * static_cast<int64_t>(disk.f_frsize);
   return 0;
 }
 
 int SystemCut(SystemFile file, int64_t size) {
-  return Retrying([&] { return ftruncate(Fd(file), size); });
+  return Answer([&] { return ftruncate(Fd(file), size); });
 }
 
 int SystemDuplicate(SystemFile file, SystemFile& copy) {
   int fd = -1;
-  const int err = Retrying([&] { return fd = fcntl(Fd(file), F_DUPFD_CLOEXEC, 0); });
+  const int err = Answer([&] { return fd = fcntl(Fd(file), F_DUPFD_CLOEXEC, 0); });
   copy = fd;
   return err;
 }

@@ -154,13 +154,13 @@ TEST(WindowsFileErrorTest, EachSystemErrorHasItsNumber) {
 TEST(WindowsFileErrorTest, ASearchAnswersAbsentUnlessTheMachineFails) {
   for (const DWORD absent : {ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_ACCESS_DENIED,
                              ERROR_INVALID_NAME}) {
-    EXPECT_EQ(RaisedError([&] { RaiseIfSearchCannotAnswer(static_cast<int>(absent)); }), 0);
+    EXPECT_EQ(RaisedError([&] { RaiseIfSearchCannotAnswer(static_cast<int>(absent), "X"); }), 0);
   }
-  EXPECT_EQ(RaisedError([] { RaiseIfSearchCannotAnswer(ERROR_NOT_ENOUGH_MEMORY); }),
+  EXPECT_EQ(RaisedError([] { RaiseIfSearchCannotAnswer(ERROR_NOT_ENOUGH_MEMORY, "X"); }),
             kOutOfMemory);
-  EXPECT_EQ(RaisedError([] { RaiseIfSearchCannotAnswer(ERROR_TOO_MANY_OPEN_FILES); }),
+  EXPECT_EQ(RaisedError([] { RaiseIfSearchCannotAnswer(ERROR_TOO_MANY_OPEN_FILES, "X"); }),
             kTooManyFiles);
-  EXPECT_EQ(RaisedError([] { RaiseIfSearchCannotAnswer(ERROR_CRC); }), kDeviceIoError);
+  EXPECT_EQ(RaisedError([] { RaiseIfSearchCannotAnswer(ERROR_CRC, "X"); }), kDeviceIoError);
 }
 
 }  // namespace

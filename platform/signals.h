@@ -5,9 +5,10 @@
 // SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGIO, SIGPWR) put an unfinished append back,
 // restore the terminal (the reset bytes written, the saved modes put back) and then end the
 // process by that same signal, so the parent sees the real cause; one that was ignored at start
-// (nohup) stays ignored. While they are held (HoldTerminations) one only waits. SIGTSTP, SIGTTIN and SIGTTOU restore the terminal the same way and stop the
-// process; SIGCONT sets the running modes again and leaves the whole screen to be drawn anew by
-// the program's own flow (SetRedraw below).
+// (nohup) stays ignored. While they are held (HoldTerminations) one only waits. SIGTSTP,
+// SIGTTIN and SIGTTOU restore the terminal the same way and stop the process; SIGCONT sets the
+// running modes again and leaves the whole screen to be drawn anew by the program's own flow
+// (SetRedraw below).
 //
 // On Windows the break keys are Ctrl+C and Ctrl+Break, ignored alike; the console's close,
 // logoff and shutdown events take the place of the termination signals, and there are no stops.
@@ -16,9 +17,10 @@
 void IgnoreBreakKeys();
 void RestoreBreakKeys();
 
-// Catches the termination signals, the stops and SIGCONT as above. Called once a terminal is used, before
-// anything is drawn on it or its modes change: a run with no terminal has nothing to restore or
-// draw, and the default actions of these signals then do all that is described above.
+// Catches the termination signals, the stops and SIGCONT as above. Called once a terminal is
+// used, before anything is drawn on it or its modes change: a run with no terminal has nothing
+// to restore or draw, and the default actions of these signals then do all that is described
+// above (an append and the text's replacement catch the termination signals themselves).
 void CatchTerminalSignals();
 
 // A reader of standard output that goes away (SIGPIPE) must not end a conversion half done: the

@@ -157,7 +157,6 @@ void WriteStandardOutput(std::string_view bytes, bool raise_device_error) {
         n == 0 || errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EPIPE;
     if (!no_space && raise_device_error) {
       const int err = errno;
-      SetFileInUse({});  // the failing call acted on no named file
       RaiseFileError(err, FileOperation::kWriting);
     }
     return;

@@ -193,7 +193,6 @@ void WriteStandardOutput(std::string_view bytes, bool raise_device_error) {
         err == ERROR_BROKEN_PIPE || err == ERROR_NO_DATA || err == ERROR_PIPE_NOT_CONNECTED ||
         err == ERROR_INVALID_HANDLE;
     if (!no_space && raise_device_error) {
-      SetFileInUse({});  // the failing call acted on no named file
       RaiseFileError(static_cast<int>(err), FileOperation::kWriting);
     }
     return;

@@ -40,7 +40,8 @@ TEST_P(SmallDiskTest, EndsWithDiskFullAndLeavesTheTargetAsItWas) {
   }
   RunOptions options{.directory = directory};
   if (c.cannot_reserve) {
-    if (UnderWine()) GTEST_SKIP() << "strace would refuse the launcher's call; wine cannot reserve anyway";
+    // wine cannot reserve anyway, and strace would refuse the launcher's call.
+    if (UnderWine()) GTEST_SKIP() << "not under wine: the reservation is not made there";
     if (!StraceWorks()) GTEST_SKIP() << "strace is not installed or may not trace here";
     options.environment = {"ASAN_OPTIONS=detect_leaks=0"};  // no leak check under ptrace
     options.under = Strace({"-o", "/dev/null", "-e", "trace=fallocate", "-e",
