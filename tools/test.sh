@@ -152,7 +152,7 @@ windows_step() {
   if tools/windows_zip.sh >>"$log" 2>&1; then
     local listing
     listing=$(unzip -Z1 build/windows/recflip-*-win64.zip 2>>"$log" | sed 's|^[^/]*/||' | sort | tr '\n' ' ')
-    [ "$listing" = "LICENSE.txt README.md recflip.exe recflip.txt " ] && zip=0 ||
+    [ "$listing" = "LICENSE.txt README.md README.txt recflip.exe recflip.txt " ] && zip=0 ||
       echo "the zip holds: $listing" >>"$log"
   fi
 
