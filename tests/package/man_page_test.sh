@@ -2,9 +2,10 @@
 # The manual page lints clean (groff, and mandoc where it is installed), renders with man in an
 # ASCII and a UTF-8 locale, fits 80 columns, names the program's version, and lists every error
 # number with its message as the program's own error table has it.
-# Usage: man_page_test.sh PAGE ERROR_MESSAGES_H ERROR_MESSAGES_CPP VERSION
+# Its date is the release date of that version in NEWS.
+# Usage: man_page_test.sh PAGE ERROR_MESSAGES_H ERROR_MESSAGES_CPP VERSION NEWS
 source "$(dirname "$0")/lib.sh"
-page=$1 numbers_header=$2 messages_source=$3 version=$4
+page=$1 numbers_header=$2 messages_source=$3 version=$4 news=$5
 
 groff -man -ww -z "$page" >"$scratch/groff.out" 2>&1 || fail "groff ended with status $?"
 [ ! -s "$scratch/groff.out" ] || fail "groff -man -ww -z reported: $(cat "$scratch/groff.out")"
@@ -13,6 +14,10 @@ if command -v mandoc >/dev/null; then
 fi
 
 grep -q "^\.TH RECFLIP 1 .*\"RECFLIP $version\"" "$page" || fail "the .TH line does not name RECFLIP $version"
+released=$(sed -n "s/^Version $version, \([0-9-]*\)$/\1/p" "$news")
+[ -n "$released" ] || fail "NEWS has no line \"Version $version, DATE\""
+dated=$(sed -n 's/^\.TH RECFLIP 1 \([^ ]*\) .*/\1/p' "$page")
+[ "$dated" = "$released" ] || fail "the manual page is dated $dated, NEWS releases $version on $released"
 
 for locale in C C.UTF-8; do
   rendered="$scratch/rendered.$locale"
