@@ -73,7 +73,7 @@ LineTable ReadTextOnce() {
 bool TextWasReadAsOneLine() { return ReadAsOneLine; }
 
 void AsciiToList() {
-  if (!FileExists(AsciiFileName())) ShowNotFound(Program.AsciiFile);
+  if (FileExists(AsciiFileName()) == 0) ShowNotFound(Program.AsciiFile);
   OpenFile(AsciiFileName(), FileAccess::kRead);
   LineTable table = OpenFileIsRegular() ? ReadTextTwice() : ReadTextOnce();
   CloseFile();

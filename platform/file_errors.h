@@ -37,7 +37,9 @@ FailureContext ContextOf(FileName name, std::string reason = {});
 
 // A search of the presence probe for name that failed with err answers "absent", as the DOS
 // search did, unless the run cannot go on and calling the file missing would be a wrong result
-// (EIO, EMFILE, ENFILE, ENOMEM): then its error is raised, located at the caller.
+// (EIO, EMFILE, ENFILE, ENOMEM): then its error is raised, located at the caller. The number
+// of such a failure, 0 for "absent", is each system's (SearchFailureNumber).
+int SearchFailureNumber(int err);
 void RaiseIfSearchCannotAnswer(int err, FileName name, const char* file = __builtin_FILE(),
                                unsigned line = __builtin_LINE());
 

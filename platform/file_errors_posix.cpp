@@ -61,10 +61,9 @@ int FileErrorNumber(int err, FileOperation operation) {
   }
 }
 
-void RaiseIfSearchCannotAnswer(int err, FileName name, const char* file, unsigned line) {
-  if (err == EIO || err == EMFILE || err == ENFILE || err == ENOMEM) {
-    RaiseFileError(err, FileOperation::kSearching, name, file, line);
-  }
+int SearchFailureNumber(int err) {
+  const bool cannot = err == EIO || err == EMFILE || err == ENFILE || err == ENOMEM;
+  return cannot ? FileErrorNumber(err, FileOperation::kSearching) : 0;
 }
 
 std::string SystemErrorText(int err) { return std::strerror(err); }

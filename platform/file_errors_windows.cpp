@@ -11,6 +11,26 @@ constexpr int kQuotaExceeded = 1295;  // ERROR_DISK_QUOTA_EXCEEDED, which mingw-
 
 }  // namespace
 
+int SearchFailureNumber(int err) {
+  switch (err) {
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return FileErrorNumber(err, FileOperation::kSearching);
+    // A device that fails the search: as an I/O error of the search on Linux.
+    case ERROR_NOT_READY:
+    case ERROR_CRC:
+    case ERROR_SECTOR_NOT_FOUND:
+    case ERROR_READ_FAULT:
+    case ERROR_WRITE_FAULT:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_IO_DEVICE:
+      return kDeviceIoError;
+    default:
+      return 0;  // not found, path not found, access denied and the rest: absent
+  }
+}
+
 int FileErrorNumber(int err, FileOperation operation) {
   switch (err) {
     case ERROR_FILE_NOT_FOUND:
@@ -54,26 +74,6 @@ int FileErrorNumber(int err, FileOperation operation) {
       return kOutOfMemory;
     default:
       return kDeviceIoError;
-  }
-}
-
-void RaiseIfSearchCannotAnswer(int err, FileName name, const char* file, unsigned line) {
-  switch (err) {
-    case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY:
-    case ERROR_TOO_MANY_OPEN_FILES:
-      RaiseFileError(err, FileOperation::kSearching, name, file, line);
-    // A device that fails the search: as an I/O error of the search on Linux.
-    case ERROR_NOT_READY:
-    case ERROR_CRC:
-    case ERROR_SECTOR_NOT_FOUND:
-    case ERROR_READ_FAULT:
-    case ERROR_WRITE_FAULT:
-    case ERROR_DEV_NOT_EXIST:
-    case ERROR_IO_DEVICE:
-      RaiseError(kDeviceIoError, ContextOf(name), file, line);
-    default:
-      return;  // not found, path not found, access denied and the rest: absent
   }
 }
 
