@@ -22,9 +22,14 @@ void Report(const FatalError& failure) {
   ShowReport(FatalReport(failure.number, failure.location.unit, failure.location.position));
 }
 
-// The source that the run looked for: the list file in mode 1, the ASCII file in mode 2.
-const std::string& SourceName() {
-  return ModeValue(Program.ConversionMode) == 2 ? Program.AsciiFile : Program.ListFile;
+std::string AsciiFileShown() { return TypedFileName(Program.AsciiFile, Program.TypedAsciiFile); }
+
+// The source that the run looked for, as typed and found: the list file in mode 1, the ASCII
+// file in mode 2.
+std::string SourceName() {
+  return ModeValue(Program.ConversionMode) == 2
+             ? AsciiFileShown()
+             : TypedFileName(Program.ListFile, Program.TypedListFile);
 }
 
 std::string Quoted(std::string_view name, bool always = false) {
@@ -48,7 +53,7 @@ void WriteWarnings() {
                    ": warning: only three words are read; a name cannot hold a blank\n");
   }
   if (TextWasReadAsOneLine()) {
-    WriteErrorLine("recflip: " + Quoted(TypedFileName(Program.AsciiFile), true) +
+    WriteErrorLine("recflip: " + Quoted(AsciiFileShown(), true) +
                    ": warning: no line of it ends in CR LF, so it is read as one line; "
                    "convert it first (unix2dos)\n");
   }
@@ -62,7 +67,7 @@ void EndNormally(ExitStatus status) {
   RestoreBreakKeys();
   WriteWarnings();
   if (status == kExitNotFound) {
-    const std::string typed = TypedFileName(SourceName());
+    const std::string typed = SourceName();
     WriteErrorLine("recflip: " + Quoted(typed) + ": not found" + Advice(typed) + "\n");
   }
   if (status == kExitUsage) {
@@ -73,7 +78,7 @@ void EndNormally(ExitStatus status) {
 int EndFatally(const FatalError& failure) {
   UndoUnfinishedAppend();  // the list as it was before the report is written
   // Taken before the close, which may fail in turn: the line tells of the first failure.
-  const std::string file = TypedFileName(failure.context.file);
+  const std::string file = TypedFileName(failure.context.file, failure.context.typed_file);
   std::string line = FatalErrorLine(failure.number, file.empty() ? file : Quoted(file),
                                     failure.context.reason);
   line.insert(line.size() - 1, Advice(file));

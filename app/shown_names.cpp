@@ -2,8 +2,6 @@
 
 #include <vector>
 
-#include "convert/program_values.h"
-
 namespace {
 
 std::vector<std::string_view> Components(std::string_view path) {
@@ -33,14 +31,11 @@ std::string FoundSpelling(std::string_view typed, const FoundName& found) {
   return spelt;
 }
 
-std::string TypedFileName(std::string_view held) {
-  for (const FileName name : {ListFileName(), AsciiFileName()}) {
-    if (held != name.name || held.empty()) continue;
-    // A lookup is made once a run: one that the run has made is not made again, and one that
-    // a failure came before only reads.
-    return FoundSpelling(name.typed.empty() ? name.name : name.typed, LookUpName(name));
-  }
-  return std::string(held);
+std::string TypedFileName(std::string_view held, std::string_view typed) {
+  if (held.empty()) return {};
+  // A lookup is made once a run: one that the run has made is not made again, and one that a
+  // failure came before only reads.
+  return FoundSpelling(typed.empty() ? held : typed, LookUpName(FileName(held, typed)));
 }
 
 bool HoldsAQuote(std::string_view typed) { return typed.find('"') != std::string_view::npos; }

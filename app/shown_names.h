@@ -12,9 +12,9 @@
 // typed bytes.
 std::string FoundSpelling(std::string_view typed, const FoundName& found);
 
-// The file that held names (one of the program's two names, upper-cased, or any other text),
-// as typed and found, not yet quoted. A text that is neither file's name stays as it is.
-std::string TypedFileName(std::string_view held);
+// The file that the program holds as held (upper case) and that was typed as typed (empty:
+// none given), as FoundSpelling shows it, not yet quoted; empty where held is.
+std::string TypedFileName(std::string_view held, std::string_view typed);
 
 // Whether a typed name holds a quote: it was quoted for a shell that hands over quotes.
 bool HoldsAQuote(std::string_view typed);

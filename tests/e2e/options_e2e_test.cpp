@@ -121,8 +121,12 @@ TEST_P(EndTest, TellsHowTheRunEnded) {
   mkdir((directory + "/OUT").c_str(), 0755);
   mkdir((directory + "/Sub").c_str(), 0755);
   mkdir((directory + "/Sub/Out").c_str(), 0755);
+  const std::map<std::string, std::string> before = DirectoryTree(directory);
   const RunResult run = RunRecflip(GetParam().args, {.directory = directory});
   EXPECT_EQ(run.exit_status, GetParam().status) << run.output;
+  if (run.exit_status != 0) {
+    EXPECT_EQ(DirectoryTree(directory), before) << "a failed run wrote";
+  }
   const std::string errors = UnderWine() ? WithoutSystemReason(run.errors) : run.errors;
   EXPECT_EQ(errors, WithLineEnds(UnderWine() ? WithoutSystemReason(GetParam().errors)
                                              : GetParam().errors));
