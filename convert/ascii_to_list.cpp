@@ -14,9 +14,10 @@
 
 namespace {
 
-bool ReadAsOneLine = false;
-
-void NoteLineEnds(const TextInput& input) { ReadAsOneLine = input.lf_read && !input.cr_read; }
+// The first pass over the text: what it met tells the run's end whether the text held LF but
+// no CR, also when the pass ended early for a line too long (the common fate of such a text).
+TextInput FirstPass;
+bool FirstPassEnded = false;
 
 // A regular text is read twice through its one open and lock, so that both passes read the same
 // bytes and the table is made once at its final size; each pass reads from its first byte in
@@ -24,15 +25,14 @@ void NoteLineEnds(const TextInput& input) { ReadAsOneLine = input.lf_read && !in
 LineTable ReadTextTwice() {
   // Every line is counted, however many there are; a count too large for the table is refused
   // only once the whole text has been read. The count is 64-bit so that no text can wrap it.
-  TextInput counting;
-  counting.refill = ReadNext;
+  TextInput& counting = FirstPass;
   std::string line;
   int64_t count = 0;
   do {
     ++count;
     ReadTextLine(counting, line);
   } while (!TextAtEnd(counting));
-  NoteLineEnds(counting);
+  FirstPassEnded = true;
   LineTable table = CreateLineTable(count);
 
   // Exactly count lines, with no end test.
@@ -54,8 +54,7 @@ LineTable ReadTextTwice() {
 // and counted in the same pass. Lines past the most that a table holds are only counted, so that
 // a long source fails as a long file does, after it has been read.
 LineTable ReadTextOnce() {
-  TextInput input;
-  input.refill = ReadNext;
+  TextInput& input = FirstPass;
   LineTable table;
   int64_t count = 0;
   std::string line;
@@ -63,18 +62,23 @@ LineTable ReadTextOnce() {
     ReadTextLine(input, line);
     if (++count <= kMaxLines) AddLine(table, FitLine(line));
   } while (!TextAtEnd(input));
-  NoteLineEnds(input);
+  FirstPassEnded = true;
   CheckTableSize(count);
   return table;
 }
 
 }  // namespace
 
-bool TextWasReadAsOneLine() { return ReadAsOneLine; }
+bool TextWasReadAsOneLine() {
+  return (FirstPassEnded || FirstPass.line_too_long) && FirstPass.lf_read && !FirstPass.cr_read;
+}
 
 void AsciiToList() {
   if (FileExists(AsciiFileName()) == 0) ShowNotFound(Program.AsciiFile);
   OpenFile(AsciiFileName(), FileAccess::kRead);
+  FirstPass = TextInput{};
+  FirstPass.refill = ReadNext;
+  FirstPassEnded = false;
   LineTable table = OpenFileIsRegular() ? ReadTextTwice() : ReadTextOnce();
   CloseFile();
 

@@ -6,5 +6,6 @@
 void AsciiToList();
 
 // Whether the text that AsciiToList read held LF but no CR at all: it was read as one line, as
-// the reading rules take it, though its lines were most likely meant to end at each LF.
+// the reading rules take it, though its lines were most likely meant to end at each LF. Also
+// true when its first line was too long (error 5) with LF but no CR in it.
 bool TextWasReadAsOneLine();

@@ -72,6 +72,11 @@ const char* FirstRuleByte(const char* at, const char* end) {
   }
 }
 
+[[noreturn]] void LineTooLong(TextInput& input) {
+  input.line_too_long = true;
+  RaiseError(kIllegalFunctionCall);
+}
+
 }  // namespace
 
 bool TextAtEnd(TextInput& input) { return PeekByte(input) == kNoByte; }
@@ -88,7 +93,7 @@ void ReadTextLine(TextInput& input, std::string& line) {
       // The plain bytes in front of it are stored in one piece.
       if (rule != begin) {
         const auto run = static_cast<size_t>(rule - begin);
-        if (run > kLongestLine - line.size()) RaiseError(kIllegalFunctionCall);
+        if (run > kLongestLine - line.size()) LineTooLong(input);
         line.append(begin, run);
         input.next += run;
         after_stored_lf = false;
@@ -109,7 +114,7 @@ void ReadTextLine(TextInput& input, std::string& line) {
       }
       // Checked before a byte is stored (here and for a run), so a line of any length costs no
       // more memory than the longest valid one.
-      if (line.size() == kLongestLine) RaiseError(kIllegalFunctionCall);
+      if (line.size() == kLongestLine) LineTooLong(input);
       line.push_back(static_cast<char>(byte));
       after_stored_lf = byte == kLf;
     }

@@ -36,6 +36,7 @@ struct TextInput {
   // Linux text is, holds no CR and is read as one line.
   bool cr_read = false;
   bool lf_read = false;
+  bool line_too_long = false;  // set as 5 is raised
 };
 
 // True when no byte of the text is left: its data has ended or the next byte is 1Ah. Consumes

@@ -20,6 +20,7 @@ struct LineEndCase {
   std::string text;
   size_t list_size;  // the records that the reading rules make of it
   bool warned;
+  std::string end_line = "";  // the line of a fatal end, behind the warning
 };
 
 void PrintTo(const LineEndCase& c, std::ostream* out) { *out << c.name; }
@@ -34,8 +35,8 @@ TEST_P(LineEndTest, WarnsOnlyOfATextWithNoCr) {
       "recflip: 'lf.asc': warning: no line of it ends in CR LF, so it is read as one line; "
       "convert it first (unix2dos)\n";
   const RunResult run = RunRecflip({"-C:2", "-D:out.lst", "-A:lf.asc"}, {.directory = directory});
-  EXPECT_EQ(run.exit_status, 0) << run.output;
-  EXPECT_EQ(run.errors, c.warned ? WithLineEnds(warning) : "");
+  EXPECT_EQ(run.exit_status, c.end_line.empty() ? 0 : 255) << run.output;
+  EXPECT_EQ(run.errors, WithLineEnds((c.warned ? warning : "") + c.end_line));
   EXPECT_EQ(ReadFileBytes(directory + "/OUT.LST").size(), c.list_size);
 }
 
@@ -43,6 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, LineEndTest,
     testing::Values(LineEndCase{"LfOnly", WithoutCr(NumberedText(1, 3)), 96, true},
                     LineEndCase{"OneLineEndedByLf", WithoutCr(NumberedText(1, 1)), 96, true},
+                    // Most such texts are longer than a line may be: the warning says why.
+                    LineEndCase{"LfOnlyPastTheLongestLine", WithoutCr(NumberedText(1, 400)), 0,
+                                true, "recflip: error 5, Illegal function call\n"},
+                    LineEndCase{"CrLfPastTheLongestLine",
+                                NumberedText(1, 1) + std::string(40000, 'x') + "\n", 0, false,
+                                "recflip: error 5, Illegal function call\n"},
                     LineEndCase{"CrLf", NumberedText(1, 3), 3 * 96, false},
                     LineEndCase{"Mixed", NumberedText(1, 1) + WithoutCr(NumberedText(2, 3)),
                                 2 * 96, false},
