@@ -8,6 +8,7 @@
 #include "console/display.h"
 #include "failure/error_messages.h"
 #include "failure/program_end.h"
+#include "platform/conventions.h"
 #include "platform/process.h"
 #include "platform/signals.h"
 #include "platform/terminal.h"
@@ -37,7 +38,8 @@ int main(int argc, char** argv) {
     // Written as it stands: there is no memory to build the line, nor to show its bytes as
     // glyphs, so it goes only where no screen is drawn beside it.
     if (!IsTerminal(1) || !SameTerminal(1, 2)) {
-      WriteStandardError("recflip: error 7, Out of memory\n");
+      WriteStandardError("recflip: error 7, Out of memory");
+      WriteStandardError(OwnLineEnd());
     }
     return kExitFatal;
   }
