@@ -1,5 +1,8 @@
 #include "app/entry.h"
 
+#include <string>
+#include <utility>
+
 #include "app/help_text.h"
 #include "app/options.h"
 #include "console/display.h"

@@ -296,6 +296,8 @@ TEST_P(PromptTest, StartsOnARowOfItsOwn) {
 INSTANTIATE_TEST_SUITE_P(
     Ends, PromptTest,
     testing::Values(PromptCase{"Run", {"-C:1", "-D:DIR.LST", "-A:DIR.ASC"}, "", 0, 9},
+                    // A warning is no more written on the screens than an end's line.
+                    PromptCase{"Warned", {"-C:1", "-D:DIR.LST", "-A:DIR.ASC", "X"}, "", 0, 9},
                     PromptCase{"Usage", {"-C:1"}, "", 2, 18},
                     PromptCase{"Help", {"--help"}, "", 0, 24},
                     PromptCase{"Version", {"--version"}, "", 0, 4},
