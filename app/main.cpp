@@ -11,6 +11,7 @@
 #include "platform/conventions.h"
 #include "platform/process.h"
 #include "platform/signals.h"
+#include "platform/system_memory.h"
 #include "platform/terminal.h"
 
 namespace {
@@ -33,7 +34,7 @@ ExitStatus RunToTheNormalEnd() {
 int main(int argc, char** argv) {
   OpenClosedStandardStreams();
   // The start-up check: memory for a run and for its way out.
-  if (!ReserveFailureMemory()) {
+  if (!ReserveFailureMemory(kFailureReserveSize)) {
     WriteStandardOutput("Not enough memory to run RECFLIP\r\n", false);
     // Written as it stands: there is no memory to build the line, nor to show its bytes as
     // glyphs, so it goes only where no screen is drawn beside it.

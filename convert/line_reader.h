@@ -17,8 +17,8 @@
 #include <span>
 #include <string>
 
-// How many bytes of the file are read at a time.
-inline constexpr size_t kTextChunkSize = 16384;
+#include "platform/system_memory.h"
+
 inline constexpr size_t kLongestLine = 32766;
 
 // Fills the front of into with the next bytes of the file and returns how many; 0 once its data

@@ -19,7 +19,7 @@ struct SourceName {
 SourceName NameOf(std::string_view file) {
   const size_t slash = file.find_last_of("/\\");
   if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
-  for (const std::string_view system : {"_posix.", "_windows."}) {
+  for (const std::string_view system : {"_posix.", "_windows.", "_dos."}) {
     if (const size_t at = file.find(system); at != std::string_view::npos) {
       return {file.substr(0, at), file.substr(at + system.size() - 1), true};
     }
@@ -28,8 +28,9 @@ SourceName NameOf(std::string_view file) {
 }
 
 // A stable number for a source file: a 16-bit hash of its base name, so that the unit of one
-// file does not change when other files are added or edited. The two systems' sources of one
-// service (files_posix.cpp, files_windows.cpp) are one unit, files.cpp's.
+// file does not change when other files are added or edited. The sources of one
+// service for each system (files_posix.cpp, files_windows.cpp, files_dos.cpp) are one unit,
+// files.cpp's.
 uint16_t UnitNumber(const SourceName& name) {
   uint32_t hash = 2166136261u;
   for (const std::string_view piece : {name.before, name.after}) {
@@ -43,7 +44,6 @@ uint16_t UnitNumber(const SourceName& name) {
 
 // Memory held from the start for the way out: an end throws, and the exception itself, the report
 // and the last drawing need memory, which a run that has used it all up would no longer find.
-constexpr size_t kFailureReserve = 32 * 1024;
 void* failure_reserve = nullptr;
 
 void ReleaseFailureMemory() {
@@ -60,8 +60,8 @@ void OutOfMemory() {
 
 }  // namespace
 
-bool ReserveFailureMemory() {
-  failure_reserve = std::malloc(kFailureReserve);
+bool ReserveFailureMemory(size_t size) {
+  failure_reserve = std::malloc(size);
   if (failure_reserve == nullptr) return false;
   // Touched, so that it is memory the system has really given.
   static_cast<volatile char*>(failure_reserve)[0] = 0;

@@ -10,6 +10,7 @@
 // to see how an operation ended.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -52,9 +53,9 @@ struct NormalEnd {
 // available to clang 14 with this standard library).
 ErrorLocation LocationOf(const char* file, unsigned line);
 
-// Sets memory aside, at start, for the way out of the run (either end, or memory that runs out);
-// false when there is not even that much. Both ends give it back as they throw.
-bool ReserveFailureMemory();
+// Sets size bytes aside, at start, for the way out of the run (either end, or memory that runs
+// out); false when there is not even that much. Both ends give it back as they throw.
+bool ReserveFailureMemory(size_t size);
 
 [[noreturn]] void RaiseError(int number, const char* file = __builtin_FILE(),
                              unsigned line = __builtin_LINE());

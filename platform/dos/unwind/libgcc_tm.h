@@ -1,0 +1,1 @@
+/* No machine-specific target macros beyond tm.h. */

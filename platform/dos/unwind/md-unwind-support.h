@@ -1,0 +1,1 @@
+/* No signal frames to step through on DOS. */
