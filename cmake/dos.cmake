@@ -12,7 +12,7 @@ set(CMAKE_TRY_COMPILE_TARGET_TYPE STATIC_LIBRARY)
 
 # A 386 and nothing newer; no position-independent code, stack protector, or thread-safe
 # statics (DOS runs one program, on one thread); libstdc++'s headers used without its library.
-set(recflip_dos_flags "-m16 -march=i386 -mpreferred-stack-boundary=2 -ffreestanding -fno-pic -fno-pie -fno-stack-protector -fno-threadsafe-statics -fno-gnu-unique -fno-isolate-erroneous-paths-dereference -ffunction-sections -fdata-sections")
+set(recflip_dos_flags "-m16 -march=i386 -mregparm=3 -mpreferred-stack-boundary=2 -ffreestanding -fno-pic -fno-pie -fno-stack-protector -fno-threadsafe-statics -fno-gnu-unique -fno-isolate-erroneous-paths-dereference -ffunction-sections -fdata-sections")
 set(CMAKE_C_FLAGS_INIT "${recflip_dos_flags}")
 set(CMAKE_CXX_FLAGS_INIT "${recflip_dos_flags} -fno-rtti -D_GLIBCXX_EXTERN_TEMPLATE=0")
 set(CMAKE_ASM_FLAGS_INIT "-m16")

@@ -62,6 +62,10 @@ inline bool SameIgnoringCase(std::string_view a, std::string_view b) {
 size_t NameCharacterLength(std::string_view name, size_t at);
 bool SameNameCharacter(std::string_view a, std::string_view b);
 
+// Where the last component of a path of Windows or DOS begins: after its last '\\' or '/', or
+// after the "X:" of a drive.
+size_t DriveLastComponent(std::string_view path);
+
 // What the lookup of a name found.
 struct FoundName {
   int error = 0;                   // the system's code of a lookup or listing that failed; when

@@ -1,8 +1,6 @@
 #include "platform/file_names.h"
 
 #include <array>
-#include <forward_list>
-#include <utility>
 
 #include "platform/dos/interrupts.h"
 
@@ -11,19 +9,29 @@
 
 namespace {
 
-// A run looks up two names and lists at most one directory: lists that keep every entry where
-// it is, searched in order.
-std::forward_list<std::pair<std::string, PackedNames>> Listings;
-std::forward_list<std::pair<std::string, FoundName>> Names;
+// A run looks up its two names and lists at most one directory: a few slots, each kept in place
+// (a lookup answers a reference to its slot) and used again in turn.
+template <typename Value>
+struct Known {
+  std::array<std::string, 4> keys;
+  std::array<Value, 4> values;
+  size_t used = 0;
 
-template <typename List>
-auto Find(List& list, const std::string& key) {
-  auto at = list.begin();
-  while (at != list.end() && at->first != key) ++at;
-  return at;
-}
+  Value* Find(const std::string& key) {
+    for (size_t i = 0; i < used && i < keys.size(); ++i) {
+      if (keys[i] == key) return &values[i];
+    }
+    return nullptr;
+  }
+  Value& Add(const std::string& key, Value value) {
+    const size_t slot = used++ % keys.size();
+    keys[slot] = key;
+    return values[slot] = std::move(value);
+  }
+};
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+Known<FoundName> Names;
+Known<PackedNames> Listings;
 
 uint16_t Offset(const void* p) { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(p)); }
 
@@ -34,16 +42,16 @@ constexpr uint16_t kFileEntries = 0x27;
 constexpr int kNotFound = 0x02;
 constexpr int kNoMoreFiles = 0x12;
 
-int ReadDirectory(const std::string& path, PackedNames& names) {
+// The names of the files of directory (int 21h AH=4Eh, then 4Fh); 0, or the error code.
+int ReadDirectory(const std::string& directory, PackedNames& names) {
   // The disk transfer area that the search fills: the found name, NUL-ended, at 1Eh.
   std::array<char, 43> area{};
   DosCall({.ax = 0x1A00, .dx = Offset(area.data())});
-  std::string pattern = path;
-  if (!pattern.empty() && !IsSeparator(pattern.back()) && pattern.back() != ':') pattern += '\\';
-  pattern += "*.*";
-  pattern += '\0';
+  const bool joined = DriveLastComponent(directory) == directory.size();
+  const DosName pattern = AsciiZ(directory, joined ? "*.*" : "\\*.*");
+  if (!pattern.fits) return kDosPathNotFound;
   DosCriticalError = 0;
-  Registers r = DosCall({.ax = 0x4E00, .cx = kFileEntries, .dx = Offset(pattern.data())});
+  Registers r = DosCall({.ax = 0x4E00, .cx = kFileEntries, .dx = pattern.offset()});
   for (; !r.carry; r = DosCall({.ax = 0x4F00})) {
     const std::string_view name(&area[0x1E]);
     names += static_cast<char>(name.size());
@@ -55,41 +63,40 @@ int ReadDirectory(const std::string& path, PackedNames& names) {
 
 }  // namespace
 
+DosName AsciiZ(std::string_view name, std::string_view suffix) {
+  DosName z{};
+  z.fits = name.size() + suffix.size() < sizeof z.text;
+  if (z.fits) suffix.copy(z.text + name.copy(z.text, name.size()), suffix.size());
+  return z;
+}
+
 const FoundName& LookUpName(FileName name) {
-  std::string key(name.name);
-  auto known = Find(Names, key);
-  if (known != Names.end()) return known->second;
-  FoundName found;
-  found.path = key;
-  size_t last = found.path.size();
-  while (last > 0 && !IsSeparator(found.path[last - 1])) --last;
-  if (last == 0 && found.path.size() >= 2 && found.path[1] == ':') last = 2;  // "C:NAME"
-  found.last = last;
+  const std::string key(name.name);
+  if (const FoundName* known = Names.Find(key)) return *known;
   // Whether the directories are there, and the name, is for DOS to say when it is used.
-  found.directories_found = true;
-  found.last_found = true;
-  return Names.emplace_front(std::move(key), std::move(found)).second;
+  return Names.Add(key, {.directories_found = true, .path = key,
+                         .last = DriveLastComponent(key), .last_found = true});
 }
 
 Listing ListingOf(const std::string& directory) {
-  auto known = Find(Listings, directory);
-  if (known != Listings.end()) return {0, &known->second};
+  if (const PackedNames* known = Listings.Find(directory)) return {0, known};
   PackedNames names;
   if (const int err = ReadDirectory(directory, names); err != 0) return {err, nullptr};
-  return {0, &Listings.emplace_front(directory, std::move(names)).second};
+  return {0, &Listings.Add(directory, std::move(names))};
 }
 
 PathKind KindOf(const std::string& path) {
-  const std::string z = (path.empty() ? std::string(".") : path) + '\0';
+  const DosName z = AsciiZ(path.empty() ? "." : path);
+  if (!z.fits) return {.error = kDosPathNotFound};
   DosCriticalError = 0;
-  const Registers r = DosCall({.ax = 0x4300, .dx = Offset(z.data())});  // its attributes
+  const Registers r = DosCall({.ax = 0x4300, .dx = z.offset()});  // its attributes
   if (r.carry) return {.error = DosErrorOf(r)};
   return {.directory = (r.cx & kDirectoryAttribute) != 0};
 }
 
 void ForgetNames() {
-  Listings.clear();
-  Names.clear();
+  Names.used = 0;
+  Listings.used = 0;
 }
 
 size_t NameCharacterLength(std::string_view, size_t) { return 1; }

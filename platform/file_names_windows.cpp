@@ -16,8 +16,6 @@ namespace {
 std::map<std::string, PackedNames> Listings;
 std::map<std::pair<std::string, std::string>, FoundName> Names;
 
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
 // What a reparse point (a symbolic link, a junction) points to: its attributes through a handle
 // of the target itself; an error where the target is missing.
 int TargetAttributes(const std::wstring& path, DWORD& attributes) {
@@ -77,10 +75,7 @@ const FoundName& LookUpName(FileName name) {
   // The typed text holds the characters as typed (UTF-8); a name without one is the program's
   // own bytes, which stand for their glyphs.
   found.path = name.typed.empty() ? Utf8(GlyphText(name.name)) : std::string(name.typed);
-  size_t last = found.path.size();
-  while (last > 0 && !IsSeparator(found.path[last - 1])) --last;
-  if (last == 0 && found.path.size() >= 2 && found.path[1] == ':') last = 2;  // "C:NAME"
-  found.last = last;
+  found.last = DriveLastComponent(found.path);
   // Whether the directories are there, and the name, is for the system to say when it is used.
   found.directories_found = true;
   found.last_found = true;

@@ -19,3 +19,10 @@ bool IsBadFileName(std::string_view name) {
 }
 
 std::string NewFileComponent(std::string_view typed) { return UpperCased(typed); }
+
+size_t DriveLastComponent(std::string_view path) {
+  size_t last = path.size();
+  while (last > 0 && path[last - 1] != '\\' && path[last - 1] != '/') --last;
+  if (last == 0 && path.size() >= 2 && path[1] == ':') last = 2;  // "C:NAME"
+  return last;
+}

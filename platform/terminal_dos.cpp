@@ -3,6 +3,7 @@
 #include "failure/program_end.h"
 #include "platform/dos/interrupts.h"
 #include "platform/file_errors.h"
+#include "platform/file_primitives.h"
 
 // The console is the text screen: its cells are written straight into the adapter's buffer, its
 // cursor is placed and shaped by the BIOS (int 10h), and keys come from the BIOS (int 16h).
@@ -64,16 +65,14 @@ uint16_t CellOffset(int row, int column) {
   return static_cast<uint16_t>(((row - 1) * kScreenColumns + (column - 1)) * 2);
 }
 
-// Writes to a DOS handle; 0 or the DOS error code. A device or disk that takes fewer bytes has
-// no room for the rest.
+// Writes every byte to a DOS handle; 0, or the error code of a failure. Bytes that a full disk
+// does not take are lost.
 int WriteHandle(uint16_t handle, std::string_view bytes) {
-  for (size_t done = 0; done < bytes.size();) {
-    const auto piece = static_cast<uint16_t>(bytes.size() - done > 0x8000 ? 0x8000 : bytes.size() - done);
-    const Registers r = DosCall({.ax = 0x4000, .bx = handle, .cx = piece,
-                                 .dx = static_cast<uint16_t>(reinterpret_cast<uintptr_t>(bytes.data() + done))});
-    if (r.carry) return DosErrorOf(r);
-    if (r.ax < piece) return 0;
-    done += piece;
+  while (!bytes.empty()) {
+    size_t put = 0;
+    if (const int err = SystemWrite(handle, kInOrder, bytes, put); err != 0) return err;
+    if (put == 0) return 0;
+    bytes.remove_prefix(put);
   }
   return 0;
 }

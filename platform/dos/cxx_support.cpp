@@ -2,7 +2,10 @@
 // headers expect of a C library and of the rest of libstdc++, for one program on one thread
 // that DOS frees as a whole at its exit.
 #include <cstddef>
+#include <cstdint>
 #include <new>
+
+#include "platform/dos/interrupts.h"
 
 extern "C" {
 
@@ -37,6 +40,30 @@ struct ExceptionGlobals {
 ExceptionGlobals exception_globals;
 void* __cxa_get_globals() { return &exception_globals; }
 void* __cxa_get_globals_fast() { return &exception_globals; }
+
+// The environment is DOS's block at the segment that PSP:2Ch names: "NAME=value" texts, each
+// ended by a NUL, the last by two. The value is copied into the data segment (at most 127
+// bytes), where it stays until the next call.
+char* getenv(const char* name) {
+  static char value[128];
+  const uint16_t block = FarWord(DosPspSegment, 0x2C);
+  for (uint16_t at = 0; at < 0x8000 && FarByte(block, at) != 0;) {
+    uint16_t i = 0;
+    while (name[i] != '\0' && FarByte(block, static_cast<uint16_t>(at + i)) == static_cast<uint8_t>(name[i])) ++i;
+    const bool match = name[i] == '\0' && FarByte(block, static_cast<uint16_t>(at + i)) == '=';
+    at = static_cast<uint16_t>(at + i);
+    if (match) {
+      ++at;
+      size_t n = 0;
+      for (; n + 1 < sizeof value && FarByte(block, at) != 0; ++n, ++at) value[n] = static_cast<char>(FarByte(block, at));
+      value[n] = '\0';
+      return value;
+    }
+    while (FarByte(block, at) != 0) ++at;
+    ++at;
+  }
+  return nullptr;
+}
 
 }  // extern "C"
 

@@ -69,7 +69,7 @@ SECTIONS
     *(.gcc_except_table .gcc_except_table.*)
     . = ALIGN(4);
     __eh_frame_start = .;
-    KEEP(*(.eh_frame))
+    *(.eh_frame)
     LONG(0)                                         /* the end of the frames */
     . = ALIGN(16);
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 struct Registers {
   uint16_t ax = 0;
@@ -53,6 +54,10 @@ inline uint8_t FarByte(uint16_t segment, uint16_t offset) {
                : "memory");
   return value;
 }
+inline uint16_t FarWord(uint16_t segment, uint16_t offset) {
+  return static_cast<uint16_t>(FarByte(segment, offset) |
+                               FarByte(segment, static_cast<uint16_t>(offset + 1)) << 8);
+}
 inline void StoreFarWord(uint16_t segment, uint16_t offset, uint16_t value) {
   asm volatile("mov %[seg], %%fs\n\tmovw %[v], %%fs:(%k[off])"
                :
@@ -74,6 +79,17 @@ inline void CopyToFar(uint16_t segment, uint16_t offset, const void* from, uint1
                  : "memory");
   }
 }
+
+// A name as DOS takes it, NUL-ended in the data segment. DOS's longest path is far shorter
+// than the room here; a longer name is not found (error 03h).
+struct DosName {
+  char text[128];
+  bool fits;
+  uint16_t offset() const { return static_cast<uint16_t>(reinterpret_cast<uintptr_t>(text)); }
+};
+// name and then suffix.
+DosName AsciiZ(std::string_view name, std::string_view suffix = {});
+inline constexpr int kDosPathNotFound = 0x03;
 
 // The PSP's segment, saved by the start-up.
 extern "C" uint16_t DosPspSegment;

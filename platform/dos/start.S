@@ -38,17 +38,11 @@ _start:
 	int	$0x21
 	pop	%es
 
-	/* The heap: from the end of bss to the bottom of the stack. */
-	pushl	$__heap_size
-	pushl	$__bss_end
+	/* The heap: from the end of bss to the bottom of the stack. The program's functions take
+	   their first three arguments in EAX, EDX and ECX (-mregparm=3). */
+	mov	$__bss_end, %eax
+	mov	$__heap_size, %edx
 	calll	RuntimeHeapStart
-	add	$8, %esp
-
-	/* The unwinder finds the program's frames in .eh_frame. */
-	pushl	$DosFrameObject
-	pushl	$__eh_frame_start
-	calll	__register_frame_info
-	add	$8, %esp
 
 	mov	$__init_array_start, %esi
 1:	cmp	$__init_array_end, %esi
@@ -57,8 +51,8 @@ _start:
 	add	$4, %esi
 	jmp	1b
 2:
-	pushl	$0				/* argv */
-	pushl	$0				/* argc */
+	xor	%eax, %eax			/* argc */
+	xor	%edx, %edx			/* argv */
 	calll	main
 	mov	$0x4C, %ah
 	int	$0x21
@@ -68,6 +62,3 @@ _start:
 	.balign	2
 DosPspSegment:
 	.skip	2
-	.balign	4
-DosFrameObject:				/* the unwinder's record of the registered frames */
-	.skip	64
