@@ -18,10 +18,6 @@
 
 namespace {
 
-void Report(const FatalError& failure) {
-  ShowReport(FatalReport(failure.number, failure.location.unit, failure.location.position));
-}
-
 std::string AsciiFileShown() { return TypedFileName(Program.AsciiFile, Program.TypedAsciiFile); }
 
 // The source that the run looked for, as typed and found: the list file in mode 1, the ASCII
@@ -75,19 +71,22 @@ void EndNormally(ExitStatus status) {
   }
 }
 
-int EndFatally(const FatalError& failure) {
+void ReportFailure(const FatalError& failure) {
+  ShowReport(FatalReport(failure.number, failure.location.unit, failure.location.position));
+}
+
+std::string BeginFatalEnd(const FatalError& failure) {
   UndoUnfinishedAppend();  // the list as it was before the report is written
   // Taken before the close, which may fail in turn: the line tells of the first failure.
   const std::string file = TypedFileName(failure.context.file, failure.context.typed_file);
   std::string line = FatalErrorLine(failure.number, file.empty() ? file : Quoted(file),
                                     failure.context.reason);
   line.insert(line.size() - 1, Advice(file));
-  Report(failure);
-  try {
-    CloseFile();  // forgets the file before it raises, so nothing is left open
-  } catch (const FatalError& closing) {
-    Report(closing);
-  }
+  ReportFailure(failure);
+  return line;
+}
+
+int FinishFatalEnd(const std::string& line) {
   if (StandardInputIsConsole() && StandardOutputIsConsole()) {
     ShowReport("\r\nHit any key to return to system");
     AwaitKeyPress();

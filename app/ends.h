@@ -1,11 +1,14 @@
-// The two ends of a run as the entry carries them out, once the run has thrown the end it met
-// (failure/program_end.h). Neither clears the screen: the last screen stays visible.
+// The two ends of a run as the entry carries them out, once the run has raised the end it met
+// (failure/program_end.h); app/run.h puts them together for the build's kind of ends. Neither
+// clears the screen: the last screen stays visible.
 //
 // Every end with a status other than 0 also writes one line on standard error, for scripts and
 // logs, unless standard error is the terminal that the screens are drawn on; the warnings of the
 // run (words past the third, a text with no CR) go before it, by the same rule. A file is named
 // there as typed, quoted where a shell would need it (failure/quoted_name.h).
 #pragma once
+
+#include <string>
 
 #include "failure/program_end.h"
 
@@ -15,9 +18,12 @@
 // raised, to be reported as any other; the exit status is then 255.
 void EndNormally(ExitStatus status);
 
-// The end after a failure: puts an unfinished append back first (the list as it was before the
-// run), writes the report of failure where the cursor stands, closes the open
-// file (a failure while closing is reported in turn), awaits a key when both standard streams
-// are the console, then restores the console and the break keys and writes the failure's line
-// (failure/error_messages.h). Answers the exit status, 255.
-int EndFatally(const FatalError& failure);
+// The end after a failure, in the two parts around the close of the open file (a failure while
+// closing is reported in turn, with ReportFailure). BeginFatalEnd puts an unfinished append back
+// first (the list as it was before the run), writes the report of failure where the cursor
+// stands and answers the failure's line (failure/error_messages.h), taken before the close.
+// FinishFatalEnd awaits a key when both standard streams are the console, then restores the
+// console and the break keys and writes the line. Answers the exit status, 255.
+std::string BeginFatalEnd(const FatalError& failure);
+void ReportFailure(const FatalError& failure);
+int FinishFatalEnd(const std::string& line);

@@ -1,12 +1,9 @@
-#include <new>
-#include <stdexcept>
 #include <string>
 
 #include "app/command_line.h"
-#include "app/ends.h"
 #include "app/entry.h"
+#include "app/run.h"
 #include "console/display.h"
-#include "failure/error_messages.h"
 #include "failure/program_end.h"
 #include "platform/conventions.h"
 #include "platform/process.h"
@@ -16,17 +13,19 @@
 
 namespace {
 
-// The run up to its normal end, that end's clean-up included: a failure anywhere in it, also
-// while the last file is closed, is raised like any other.
-ExitStatus RunToTheNormalEnd() {
-  ExitStatus status = kExitNormal;
-  try {
-    ProgramEntry();
-  } catch (const NormalEnd& end) {
-    status = end.status;
+int arg_count = 0;
+char** arg_values = nullptr;
+
+// The command text, then the run.
+void Run() {
+  std::string tail, typed_tail;
+  if (SystemCommandTail(tail, typed_tail)) {
+    SetCommandText(tail, typed_tail);
+  } else {
+    SetCommandText(JoinArguments(arg_count, arg_values));
+    SetArgumentCutAtABlank(ArgumentCutAtABlank(arg_count, arg_values));
   }
-  EndNormally(status);
-  return status;
+  ProgramEntry();
 }
 
 }  // namespace
@@ -48,27 +47,7 @@ int main(int argc, char** argv) {
   IgnoreClosedOutput();
   IgnoreFileSizeLimit();
   StartConsole();
-  FatalError failure{};
-  try {
-    std::string tail, typed_tail;
-    if (SystemCommandTail(tail, typed_tail)) {
-      SetCommandText(tail, typed_tail);
-    } else {
-      SetCommandText(JoinArguments(argc, argv));
-      SetArgumentCutAtABlank(ArgumentCutAtABlank(argc, argv));
-    }
-    return RunToTheNormalEnd();
-  } catch (const FatalError& raised) {
-    failure = raised;
-  } catch (const std::bad_alloc&) {
-    // Memory that the program did not ask for by name (texts, mostly) ran out.
-    failure = {kOutOfStringSpace, {}};
-  } catch (const std::length_error&) {
-    failure = {kOutOfStringSpace, {}};
-  } catch (...) {
-    // Nothing else is ever thrown; if it were, the program's own state could not be trusted.
-    failure = {kStringSpaceCorrupt, {}};
-  }
-  // Reported once the handler is left, so that the exception is freed before the exit.
-  return EndFatally(failure);
+  arg_count = argc;
+  arg_values = argv;
+  return RunToTheEnd(Run);
 }

@@ -85,7 +85,7 @@ void ReadTextLine(TextInput& input, std::string& line) {
   if (TextAtEnd(input)) RaiseError(kInputPastEndOfFile);
   line.clear();
   bool after_stored_lf = false;  // a dropped 00h in between breaks the pair
-  try {
+  OnMemoryShortage(kOutOfStringSpace, [&] {
     while (PeekByte(input) != kNoByte) {
       const char* const begin = &input.chunk[input.next];
       const char* const end = input.chunk.data() + input.filled;
@@ -118,7 +118,5 @@ void ReadTextLine(TextInput& input, std::string& line) {
       line.push_back(static_cast<char>(byte));
       after_stored_lf = byte == kLf;
     }
-  } catch (const std::bad_alloc&) {
-    RaiseError(kOutOfStringSpace);
-  }
+  });
 }

@@ -30,26 +30,22 @@ void CheckTableSize(int64_t count) {
 LineTable CreateLineTable(int64_t count) {
   CheckTableSize(count);
   LineTable table;
-  try {
+  OnMemoryShortage(kOutOfMemory, [&] {
     table.slots.assign(static_cast<size_t>(count), RowOf(FitLine("")));
-  } catch (const std::bad_alloc&) {
-    RaiseError(kOutOfMemory);
-  }
+  });
   return table;
 }
 
 void AddLine(LineTable& table, const AsciiLine& line) {
   CheckTableSize(LineCount(table) + 1);
-  try {
+  OnMemoryShortage(kOutOfMemory, [&] {
     // Grown by doubling, but never beyond what the largest table holds.
     std::vector<TableRow>& slots = table.slots;
     if (slots.size() == slots.capacity()) {
       slots.reserve(std::min<size_t>(std::max<size_t>(2 * slots.capacity(), 16), kMaxLines));
     }
     slots.push_back(RowOf(line));
-  } catch (const std::bad_alloc&) {
-    RaiseError(kOutOfMemory);
-  }
+  });
 }
 
 int64_t LineCount(const LineTable& table) { return static_cast<int64_t>(table.slots.size()); }

@@ -51,11 +51,10 @@ void ReleaseFailureMemory() {
   failure_reserve = nullptr;
 }
 
-// Memory that ran out: the reserve is given back, so that the bad_alloc can be thrown, caught
-// and reported.
+// Memory that ran out: the reserve is given back, so that the end can be delivered and reported.
 void OutOfMemory() {
   ReleaseFailureMemory();
-  throw std::bad_alloc();
+  DeliverOutOfMemory();
 }
 
 }  // namespace
@@ -82,10 +81,10 @@ void RaiseError(int number, const char* file, unsigned line) {
 
 void RaiseError(int number, FailureContext context, const char* file, unsigned line) {
   ReleaseFailureMemory();
-  throw FatalError{number, LocationOf(file, line), std::move(context)};
+  DeliverFatalEnd(FatalError{number, LocationOf(file, line), std::move(context)});
 }
 
 void EndProgram(ExitStatus status) {
   ReleaseFailureMemory();
-  throw NormalEnd{status};
+  DeliverNormalEnd(status);
 }

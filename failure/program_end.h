@@ -1,6 +1,9 @@
 // The two ends of a run, as the program raises them. Every path of the program ends in one of
 // them, and neither returns to its caller: each throws, and only the program entry catches,
-// which then closes the files, restores the console and exits (app/ends.h).
+// which then closes the files, restores the console and exits (app/ends.h). A build without
+// exceptions (DOS, whose 64 KiB of code cannot hold the runtime that unwinding needs) carries
+// each end out where it is raised instead, through the entry's own procedures, and the process
+// ends there (ends_direct.cpp; ends_thrown.cpp throws).
 //
 // EndProgram: the normal end, after a conversion and at every place where the program decides
 // to stop; its exit status says which (0, 1 or 2 below).
@@ -64,3 +67,22 @@ bool ReserveFailureMemory(size_t size);
                              unsigned line = __builtin_LINE());
 
 [[noreturn]] void EndProgram(ExitStatus status = kExitNormal);
+
+// Runs work(context); memory that runs out during it raises number, located at the caller (the
+// line table's 7, a text line's 14), where otherwise it would be memory that the program did not
+// ask for by name.
+void WithMemoryMeaning(int number, void (*work)(void*), void* context,
+                       const char* file = __builtin_FILE(), unsigned line = __builtin_LINE());
+template <typename Work>
+void OnMemoryShortage(int number, Work work, const char* file = __builtin_FILE(),
+                      unsigned line = __builtin_LINE()) {
+  WithMemoryMeaning(number, [](void* c) { (*static_cast<Work*>(c))(); }, &work, file, line);
+}
+
+// How an end leaves the place that raised it, for the build's kind: thrown, or carried out by
+// the procedures that the entry set with SetDirectEnds (a build without exceptions only).
+// Memory that ran out with no meaning given: std::bad_alloc thrown, or "Out of string space".
+[[noreturn]] void DeliverFatalEnd(FatalError failure);
+[[noreturn]] void DeliverNormalEnd(ExitStatus status);
+[[noreturn]] void DeliverOutOfMemory();
+void SetDirectEnds(void (*fatal)(FatalError failure), void (*normal)(ExitStatus status));

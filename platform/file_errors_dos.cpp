@@ -37,7 +37,7 @@ int FileErrorNumber(int err, FileOperation operation) {
   }
 }
 
-void RaiseIfSearchCannotAnswer(int err, const char* file, unsigned line) {
+void RaiseIfSearchCannotAnswer(int err, FileName name, const char* file, unsigned line) {
   switch (err) {
     case 0x04:
     case 0x08:
@@ -48,7 +48,7 @@ void RaiseIfSearchCannotAnswer(int err, const char* file, unsigned line) {
     case 0x1D:
     case 0x1E:
     case 0x1F:
-      RaiseFileError(err, FileOperation::kSearching, file, line);
+      RaiseFileError(err, FileOperation::kSearching, name, file, line);
     default:
       return;  // no more files, not found, path not found and the rest: absent
   }

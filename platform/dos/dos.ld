@@ -66,11 +66,6 @@ SECTIONS
     KEEP(*(.init_array))
     __init_array_end = .;
     *(.data .data.*)
-    *(.gcc_except_table .gcc_except_table.*)
-    . = ALIGN(4);
-    __eh_frame_start = .;
-    *(.eh_frame)
-    LONG(0)                                         /* the end of the frames */
     . = ALIGN(16);
   }
   __data_file_size = SIZEOF(.data);
@@ -90,5 +85,5 @@ SECTIONS
   ASSERT(__code_size <= 0x10000, "the code is over 64 KiB")
   ASSERT(__bss_end + 0x1000 <= __stack_bottom, "data and bss leave less than 4 KiB of heap")
 
-  /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame_hdr) }
+  /DISCARD/ : { *(.comment) *(.note*) *(.eh_frame) *(.eh_frame_hdr) }
 }

@@ -1,2 +1,0 @@
-/* One program, one thread: the unwinder takes no locks. */
-#include "gthr-single.h"

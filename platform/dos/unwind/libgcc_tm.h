@@ -1,1 +1,0 @@
-/* No machine-specific target macros beyond tm.h. */

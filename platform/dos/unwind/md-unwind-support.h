@@ -1,1 +1,0 @@
-/* No signal frames to step through on DOS. */
