@@ -1,7 +1,6 @@
 #include "platform/file_errors.h"
 
 #include "failure/error_messages.h"
-#include "failure/program_end.h"
 
 // The DOS error codes of int 21h (AX after a call that set the carry).
 int FileErrorNumber(int err, FileOperation operation) {
@@ -37,7 +36,7 @@ int FileErrorNumber(int err, FileOperation operation) {
   }
 }
 
-void RaiseIfSearchCannotAnswer(int err, FileName name, const char* file, unsigned line) {
+int SearchFailureNumber(int err) {
   switch (err) {
     case 0x04:
     case 0x08:
@@ -48,9 +47,9 @@ void RaiseIfSearchCannotAnswer(int err, FileName name, const char* file, unsigne
     case 0x1D:
     case 0x1E:
     case 0x1F:
-      RaiseFileError(err, FileOperation::kSearching, name, file, line);
+      return FileErrorNumber(err, FileOperation::kSearching);
     default:
-      return;  // no more files, not found, path not found and the rest: absent
+      return 0;  // no more files, not found, path not found and the rest: absent
   }
 }
 
