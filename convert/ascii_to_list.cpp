@@ -37,6 +37,7 @@ LineTable ReadTextTwice() {
 
   // Exactly count lines, with no end test.
   TextInput reading;
+  reading.file = FirstPass.file;
   int64_t offset = 0;
   reading.refill = [&offset](std::span<char> into) {
     const size_t got = ReadAt(offset, into);
@@ -78,6 +79,7 @@ void AsciiToList() {
   OpenFile(AsciiFileName(), FileAccess::kRead);
   FirstPass = TextInput{};
   FirstPass.refill = ReadNext;
+  FirstPass.file = {Program.AsciiFile, Program.TypedAsciiFile, ""};
   FirstPassEnded = false;
   LineTable table = OpenFileIsRegular() ? ReadTextTwice() : ReadTextOnce();
   CloseFile();

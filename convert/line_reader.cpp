@@ -74,7 +74,7 @@ const char* FirstRuleByte(const char* at, const char* end) {
 
 [[noreturn]] void LineTooLong(TextInput& input) {
   input.line_too_long = true;
-  RaiseError(kIllegalFunctionCall);
+  RaiseError(kIllegalFunctionCall, input.file);
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ const char* FirstRuleByte(const char* at, const char* end) {
 bool TextAtEnd(TextInput& input) { return PeekByte(input) == kNoByte; }
 
 void ReadTextLine(TextInput& input, std::string& line) {
-  if (TextAtEnd(input)) RaiseError(kInputPastEndOfFile);
+  if (TextAtEnd(input)) RaiseError(kInputPastEndOfFile, input.file);
   line.clear();
   bool after_stored_lf = false;  // a dropped 00h in between breaks the pair
   OnMemoryShortage(kOutOfStringSpace, [&] {

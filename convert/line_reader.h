@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 
+#include "failure/program_end.h"
 #include "platform/system_memory.h"
 
 inline constexpr size_t kLongestLine = 32766;
@@ -37,6 +38,8 @@ struct TextInput {
   bool cr_read = false;
   bool lf_read = false;
   bool line_too_long = false;  // set as 5 is raised
+  // The file that the text is read from, which 62 and 5 name: the text is at fault.
+  FailureContext file = {};
 };
 
 // True when no byte of the text is left: its data has ended or the next byte is 1Ah. Consumes
@@ -46,6 +49,6 @@ bool TextAtEnd(TextInput& input);
 // The next line into line, without the CR that ends it; line's memory serves again, so a pass
 // that reads every line into one string allocates once. Raises 62 "Input past end of file" when
 // no byte of the text is left, 5 "Illegal function call" as soon as the line would grow beyond
-// kLongestLine characters (the rest of it is never read), and 14 "Out of string space" when
+// kLongestLine characters (the rest of it is never read), both naming input.file, and 14 "Out of string space" when
 // memory for the line runs out.
 void ReadTextLine(TextInput& input, std::string& line);

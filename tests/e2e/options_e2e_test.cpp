@@ -102,7 +102,7 @@ TEST(BlankTest, ThreeOptionsInOneArgumentConvert) {
 }
 
 // Each end as a script sees it, with standard output and error redirected: DIR.LST holds one
-// record and OUT is a directory.
+// record, Empty.asc nothing, and OUT and Sub/Out are directories.
 struct EndCase {
   std::vector<std::string> args;
   int status;
@@ -121,6 +121,7 @@ TEST_P(EndTest, TellsHowTheRunEnded) {
   mkdir((directory + "/OUT").c_str(), 0755);
   mkdir((directory + "/Sub").c_str(), 0755);
   mkdir((directory + "/Sub/Out").c_str(), 0755);
+  WriteFileBytes(directory + "/Empty.asc", "");
   const std::map<std::string, std::string> before = DirectoryTree(directory);
   const RunResult run = RunRecflip(GetParam().args, {.directory = directory});
   EXPECT_EQ(run.exit_status, GetParam().status) << run.output;
@@ -150,6 +151,10 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{{"-C:1", "-D:dir.lst", "-A:SUB/out"}, 255,
                 std::string("recflip: ") + (UnderWine() ? "SUB/out" : "Sub/Out") +
                     ": error 75, Path/File access error: Is a directory\n"},
+        // A text at fault is named too.
+        EndCase{{"-C:2", "-D:dir.lst", "-A:EMPTY.asc"}, 255,
+                std::string("recflip: ") + (UnderWine() ? "EMPTY.asc" : "Empty.asc") +
+                    ": error 62, Input past end of file\n"},
         EndCase{{"-C:1", "-D:dir.lst", "-A:/dev/full"}, 255,
                 "recflip: /dev/full: error 61, Disk full: No space left on device\n"},
         EndCase{{"-C:2", "-D:d*.lst", "-A:dir.lst"}, 255,

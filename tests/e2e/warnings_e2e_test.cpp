@@ -46,10 +46,10 @@ INSTANTIATE_TEST_SUITE_P(
                     LineEndCase{"OneLineEndedByLf", WithoutCr(NumberedText(1, 1)), 96, true},
                     // Most such texts are longer than a line may be: the warning says why.
                     LineEndCase{"LfOnlyPastTheLongestLine", WithoutCr(NumberedText(1, 400)), 0,
-                                true, "recflip: error 5, Illegal function call\n"},
+                                true, "recflip: lf.asc: error 5, Illegal function call\n"},
                     LineEndCase{"CrLfPastTheLongestLine",
                                 NumberedText(1, 1) + std::string(40000, 'x') + "\n", 0, false,
-                                "recflip: error 5, Illegal function call\n"},
+                                "recflip: lf.asc: error 5, Illegal function call\n"},
                     LineEndCase{"CrLf", NumberedText(1, 3), 3 * 96, false},
                     LineEndCase{"Mixed", NumberedText(1, 1) + WithoutCr(NumberedText(2, 3)),
                                 2 * 96, false},
