@@ -271,6 +271,32 @@ std::string SignalName(const testing::TestParamInfo<int>& info) {
 // Two records and a fragment of 100 bytes, whose last 4 the first new record covers.
 std::string ListWithAFragment() { return NumberedRecords(1, 2) + std::string(100, 'f'); }
 
+// A -C:2 of 5 lines onto ListWithAFragment() in directory, its third record's write held two
+// seconds by strace, and signal_number sent half a second after the start; ignored: the signal
+// is ignored when the program starts, as under nohup.
+RunResult RunHeldAppend(const std::string& directory, int signal_number, bool ignored) {
+  WriteFileBytes(directory + "/DIR.LST", ListWithAFragment());
+  WriteFileBytes(directory + "/DIR.ASC", NumberedText(11, 15));
+  std::atomic<bool> sent = false;
+  std::atomic<pid_t> signalled = 0;
+  const RunResult run = RunRecflip(
+      kToList,
+      {.directory = directory,
+       .environment = {"ASAN_OPTIONS=detect_leaks=0"},  // no leak check under ptrace
+       .prepare = [=] { return !ignored || signal(signal_number, SIG_IGN) != SIG_ERR; },
+       .started =
+           [&](pid_t strace) {
+             const pid_t program = ProgramStartedBy(strace);
+             signalled = program;
+             std::this_thread::sleep_for(std::chrono::milliseconds(500));
+             sent = program > 0 && kill(program, signal_number) == 0;
+           },
+       .under = Strace({"-o", "/dev/null", "-e", "trace=pwrite64", "-e",
+                        "inject=pwrite64:delay_enter=2000000:when=3"})});
+  EXPECT_TRUE(sent) << "the program, " << signalled << ", was not signalled";
+  return run;
+}
+
 class HeldAppendTest : public testing::TestWithParam<int> {};
 
 // A termination signal while an append is held in a record's write, with no terminal: the list
@@ -280,28 +306,23 @@ TEST_P(HeldAppendTest, TheSignalPutsTheListBackAsItWas) {
   SKIP_UNDER_WINE("strace holds the launcher's calls there, not the program's, and Windows has no SIGTERM");
   if (!StraceWorks()) GTEST_SKIP() << "strace is not installed or may not trace here";
   const std::string directory = ScratchDirectory();
-  const std::string old = ListWithAFragment();
-  WriteFileBytes(directory + "/DIR.LST", old);
-  WriteFileBytes(directory + "/DIR.ASC", NumberedText(11, 15));
-  std::atomic<bool> sent = false;
-  std::atomic<pid_t> signalled = 0;
-  const RunResult run = RunRecflip(
-      kToList, {.directory = directory,
-                .environment = {"ASAN_OPTIONS=detect_leaks=0"},  // no leak check under ptrace
-                .started =
-                    [&](pid_t strace) {
-                      const pid_t program = ProgramStartedBy(strace);
-                      signalled = program;
-                      std::this_thread::sleep_for(std::chrono::milliseconds(500));
-                      sent = program > 0 && kill(program, GetParam()) == 0;
-                    },
-                .under = {"/usr/bin/strace", "-qq", "-o", "/dev/null", "-e", "trace=pwrite64", "-e",
-                          "inject=pwrite64:delay_enter=2000000:when=3"}});
-  EXPECT_TRUE(sent) << "the program, " << signalled << ", was not signalled";
+  const RunResult run = RunHeldAppend(directory, GetParam(), false);
   EXPECT_EQ(run.signal, GetParam()) << "status " << run.exit_status << ", output " << run.output;
   EXPECT_EQ(FatalMessage(run.output), kNoReport);
-  EXPECT_TRUE(ReadFileBytes(directory + "/DIR.LST") == old)
+  EXPECT_TRUE(ReadFileBytes(directory + "/DIR.LST") == ListWithAFragment())
       << "the list holds " << ReadFileBytes(directory + "/DIR.LST").size() << " bytes";
+}
+
+// The same signal, ignored when the program started (nohup), stays ignored once the append has
+// caught the others: the run completes.
+TEST_P(HeldAppendTest, ASignalIgnoredAtStartStaysIgnored) {
+  SKIP_UNDER_WINE("strace holds the launcher's calls there, not the program's, and Windows has no SIGTERM");
+  if (!StraceWorks()) GTEST_SKIP() << "strace is not installed or may not trace here";
+  const std::string directory = ScratchDirectory();
+  const RunResult run = RunHeldAppend(directory, GetParam(), true);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.exit_status, 0) << run.output;
+  EXPECT_EQ(ReadFileBytes(directory + "/DIR.LST").size(), 3 * 96 + 5 * 96u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, HeldAppendTest, kTerminationSignals, SignalName);
