@@ -131,12 +131,14 @@ TEST(WindowsFileErrorTest, EachSystemErrorHasItsNumber) {
       {ERROR_FILE_NOT_FOUND, FileOperation::kOpenForReading, kFileNotFound},
       {ERROR_FILE_NOT_FOUND, FileOperation::kOpenForCreating, kPathNotFound},
       {ERROR_BAD_PATHNAME, FileOperation::kOpenForCreating, kPathNotFound},
+      {ERROR_CANT_RESOLVE_FILENAME, FileOperation::kOpenForReading, kPathNotFound},  // a loop
       {ERROR_ACCESS_DENIED, FileOperation::kOpenForCreating, kPathFileAccessError},
       {ERROR_SHARING_VIOLATION, FileOperation::kOpenForReading, kPermissionDenied},
       {ERROR_LOCK_VIOLATION, FileOperation::kLocking, kPermissionDenied},
       {ERROR_TOO_MANY_OPEN_FILES, FileOperation::kOpenForReading, kTooManyFiles},
       {1295, FileOperation::kWriting, kDiskFull},  // the quota
       {ERROR_HANDLE_DISK_FULL, FileOperation::kWriting, kDiskFull},
+      {ERROR_FILE_TOO_LARGE, FileOperation::kWriting, kDiskFull},
       {ERROR_FILENAME_EXCED_RANGE, FileOperation::kOpenForReading, kBadFileName},
       {ERROR_DEV_NOT_EXIST, FileOperation::kOpenForReading, kDeviceUnavailable},
       {ERROR_NOT_READY, FileOperation::kReading, kDiskNotReady},
