@@ -21,6 +21,16 @@ constexpr int kNoByte = -1;
 
 // The next byte of the text without consuming it, refilling the chunk when it is used up;
 // kNoByte when the text has ended.
+// A line that outgrows a short one gets the room of the longest at once: growing by doubling
+// holds the old room and the new one together, 48 KiB on the way to 32 KiB, which DOS's 64 KiB
+// data segment does not have beside the program.
+constexpr size_t kShortLine = 256;
+void MakeRoom(std::string& line, size_t more) {
+  if (line.size() + more > line.capacity() && line.size() + more > kShortLine) {
+    line.reserve(kLongestLine);
+  }
+}
+
 int PeekByte(TextInput& input) {
   if (input.next == input.filled && !input.data_ended) {
     input.next = 0;
@@ -94,6 +104,7 @@ void ReadTextLine(TextInput& input, std::string& line) {
       if (rule != begin) {
         const auto run = static_cast<size_t>(rule - begin);
         if (run > kLongestLine - line.size()) LineTooLong(input);
+        MakeRoom(line, run);
         line.append(begin, run);
         input.next += run;
         after_stored_lf = false;
@@ -115,6 +126,7 @@ void ReadTextLine(TextInput& input, std::string& line) {
       // Checked before a byte is stored (here and for a run), so a line of any length costs no
       // more memory than the longest valid one.
       if (line.size() == kLongestLine) LineTooLong(input);
+      MakeRoom(line, 1);
       line.push_back(static_cast<char>(byte));
       after_stored_lf = byte == kLf;
     }

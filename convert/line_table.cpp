@@ -1,24 +1,29 @@
 #include "convert/line_table.h"
 
 #include <algorithm>
-#include <new>
 
 #include "failure/error_messages.h"
 #include "failure/program_end.h"
 
 namespace {
 
+constexpr size_t kRowSize = sizeof(TableRow);
+
 size_t SlotIndex(const LineTable& table, int64_t slot) {
-  if (slot < 1 || slot > static_cast<int64_t>(table.slots.size())) {
-    RaiseError(kSubscriptOutOfRange);
-  }
+  if (slot < 1 || slot > table.count) RaiseError(kSubscriptOutOfRange);
   return static_cast<size_t>(slot - 1);
 }
 
-TableRow RowOf(const AsciiLine& line) {
-  TableRow row{.line = line, .end = {}};
-  std::copy(kLineEnd.begin(), kLineEnd.end(), row.end.begin());
-  return row;
+// Memory for rows slots, the filled ones kept; memory that cannot be had raises 7.
+void MakeRoom(LineTable& table, size_t rows) {
+  if (!ResizeTableMemory(table.memory, rows * kRowSize, static_cast<size_t>(table.count) * kRowSize)) {
+    RaiseError(kOutOfMemory);
+  }
+}
+
+void PutRow(LineTable& table, size_t index, const AsciiLine& line) {
+  StoreTableBytes(table.memory, index * kRowSize, {line.data(), line.size()});
+  StoreTableBytes(table.memory, index * kRowSize + line.size(), kLineEnd);
 }
 
 }  // namespace
@@ -30,43 +35,47 @@ void CheckTableSize(int64_t count) {
 LineTable CreateLineTable(int64_t count) {
   CheckTableSize(count);
   LineTable table;
-  OnMemoryShortage(kOutOfMemory, [&] {
-    table.slots.assign(static_cast<size_t>(count), RowOf(FitLine("")));
-  });
+  MakeRoom(table, static_cast<size_t>(count));
+  const AsciiLine blank = FitLine("");
+  for (size_t i = 0; i < static_cast<size_t>(count); ++i) PutRow(table, i, blank);
+  table.count = count;
   return table;
 }
 
 void AddLine(LineTable& table, const AsciiLine& line) {
   CheckTableSize(LineCount(table) + 1);
-  OnMemoryShortage(kOutOfMemory, [&] {
-    // Grown by doubling, but never beyond what the largest table holds.
-    std::vector<TableRow>& slots = table.slots;
-    if (slots.size() == slots.capacity()) {
-      slots.reserve(std::min<size_t>(std::max<size_t>(2 * slots.capacity(), 16), kMaxLines));
-    }
-    slots.push_back(RowOf(line));
-  });
+  // Grown by doubling, but never beyond what the largest table holds.
+  const size_t rows = table.memory.size / kRowSize;
+  if (static_cast<size_t>(table.count) == rows) {
+    MakeRoom(table, std::min<size_t>(std::max<size_t>(2 * rows, 16), kMaxLines));
+  }
+  PutRow(table, static_cast<size_t>(table.count), line);
+  ++table.count;
 }
 
-int64_t LineCount(const LineTable& table) { return static_cast<int64_t>(table.slots.size()); }
+int64_t LineCount(const LineTable& table) { return table.count; }
 
 void StoreLine(LineTable& table, int64_t slot, std::string_view text) {
-  table.slots[SlotIndex(table, slot)].line = FitLine(text);
+  StoreLine(table, slot, FitLine(text));
 }
 
 void StoreLine(LineTable& table, int64_t slot, const AsciiLine& line) {
-  table.slots[SlotIndex(table, slot)].line = line;
+  StoreTableBytes(table.memory, SlotIndex(table, slot) * kRowSize, {line.data(), line.size()});
 }
 
-const AsciiLine& FetchLine(const LineTable& table, int64_t slot) {
-  return table.slots[SlotIndex(table, slot)].line;
+AsciiLine FetchLine(const LineTable& table, int64_t slot) {
+  AsciiLine line;
+  FetchTableBytes(table.memory, SlotIndex(table, slot) * kRowSize, line);
+  return line;
 }
 
-std::string_view TableText(const LineTable& table) {
-  return {reinterpret_cast<const char*>(table.slots.data()), table.slots.size() * sizeof(TableRow)};
+size_t TableTextSize(const LineTable& table) { return static_cast<size_t>(table.count) * kRowSize; }
+
+std::string_view TableTextPiece(const LineTable& table, size_t at, std::span<char> buffer) {
+  return TableBytes(table.memory, at, TableTextSize(table), buffer);
 }
 
 void ReleaseLineTable(LineTable& table) {
-  table.slots.clear();
-  table.slots.shrink_to_fit();
+  ReleaseTableMemory(table.memory);
+  table.count = 0;
 }

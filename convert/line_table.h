@@ -4,23 +4,43 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string_view>
-#include <vector>
 
 #include "convert/formats.h"
+#include "platform/table_memory.h"
 
 inline constexpr int64_t kMaxLines = 661;
 
 // A slot as the ASCII file holds it: its 99 bytes and CR LF, so that the table's memory is the
-// whole text of the file, written from where it lies without a copy.
+// whole text of the file, written from where it lies (platform/table_memory.h).
 struct TableRow {
   AsciiLine line;
   std::array<char, kLineEnd.size()> end;
 };
 static_assert(sizeof(TableRow) == kLineSize + kLineEnd.size());
 
+// Owns its memory, which goes with it.
 struct LineTable {
-  std::vector<TableRow> slots;
+  TableMemory memory;  // room for memory.size / sizeof(TableRow) slots
+  int64_t count = 0;
+
+  LineTable() = default;
+  LineTable(LineTable&& other) noexcept : memory(other.memory), count(other.count) {
+    other.memory = {};
+    other.count = 0;
+  }
+  LineTable& operator=(LineTable&& other) noexcept {
+    if (this != &other) {
+      ReleaseTableMemory(memory);
+      memory = other.memory;
+      count = other.count;
+      other.memory = {};
+      other.count = 0;
+    }
+    return *this;
+  }
+  ~LineTable() { ReleaseTableMemory(memory); }
 };
 
 // Raises 9 unless 1 <= count <= 661: the table's size rule, for a table made at its size and for
@@ -44,9 +64,12 @@ void StoreLine(LineTable& table, int64_t slot, std::string_view text);
 void StoreLine(LineTable& table, int64_t slot, const AsciiLine& line);
 
 // All 99 bytes of slot (from 1); a slot outside the table raises 9.
-const AsciiLine& FetchLine(const LineTable& table, int64_t slot);
+AsciiLine FetchLine(const LineTable& table, int64_t slot);
 
-// Every slot, each followed by CR LF: the text of the ASCII file.
-std::string_view TableText(const LineTable& table);
+// Every slot, each followed by CR LF: the text of the ASCII file, TableTextSize bytes. A piece
+// of it from at on: in place where the table's memory allows, else copied into buffer (at most
+// its size, never none before the end).
+size_t TableTextSize(const LineTable& table);
+std::string_view TableTextPiece(const LineTable& table, size_t at, std::span<char> buffer);
 
 void ReleaseLineTable(LineTable& table);

@@ -8,8 +8,16 @@
 namespace {
 
 std::string Slot(const LineTable& table, int64_t slot) {
-  const AsciiLine& line = FetchLine(table, slot);
+  const AsciiLine line = FetchLine(table, slot);
   return {line.data(), line.size()};
+}
+
+// The table's text as a writer gets it, piece by piece.
+std::string Text(const LineTable& table) {
+  std::string text;
+  char buffer[7];
+  while (text.size() < TableTextSize(table)) text += TableTextPiece(table, text.size(), buffer);
+  return text;
 }
 
 TEST(LineTableTest, HoldsOneTo661Slots) {
@@ -50,7 +58,7 @@ TEST(LineTableTest, StoresCutOrBlankFilledAndFetchesAll99Bytes) {
 TEST(LineTableTest, ItsTextIsEverySlotWithCrLf) {
   LineTable table = CreateLineTable(2);
   StoreLine(table, 2, "B");
-  EXPECT_EQ(TableText(table), std::string(99, ' ') + "\r\nB" + std::string(98, ' ') + "\r\n");
+  EXPECT_EQ(Text(table), std::string(99, ' ') + "\r\nB" + std::string(98, ' ') + "\r\n");
 }
 
 TEST(LineTableTest, ASlotOutsideTheTableIsOutOfRange) {

@@ -1,5 +1,7 @@
 #include "convert/list_to_ascii.h"
 
+#include <array>
+
 #include "console/screens.h"
 #include "convert/file_exists.h"
 #include "convert/formats.h"
@@ -7,6 +9,7 @@
 #include "convert/program_values.h"
 #include "convert/record_file.h"
 #include "platform/files.h"
+#include "platform/system_memory.h"
 
 namespace {
 
@@ -50,7 +53,8 @@ void ListToAscii() {
 
   // The table holds each line with its CR LF, so its memory is the text, written in one piece.
   OpenFile(AsciiFileName(), FileAccess::kReplaceText);
-  ReplaceText(TableText(lines));
+  std::array<char, kTextChunkSize> piece;
+  ReplaceText(TableTextSize(lines), [&](size_t at) { return TableTextPiece(lines, at, piece); });
   CloseFile();
   ReleaseLineTable(lines);
 }

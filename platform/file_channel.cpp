@@ -258,9 +258,13 @@ size_t ReadAt(int64_t offset, std::span<char> into) { return ReadFully(into, off
 size_t ReadNext(std::span<char> into) { return ReadFully(into, kInOrder); }
 
 void ReplaceText(std::string_view text) {
+  ReplaceText(text.size(), [&](size_t at) { return text.substr(at); });
+}
+
+void ReplaceText(size_t text_size, const std::function<std::string_view(size_t at)>& piece) {
   const SystemFile file = TheOpenFile.file;
   const bool regular = OpenFileIsRegular();
-  const auto size = static_cast<int64_t>(text.size());
+  const auto size = static_cast<int64_t>(text_size);
   if (regular) {
     if (const int err = RoomFor(file, size, OpenFileSize()); err != 0) {
       CloseAndRaise(err, FileOperation::kWriting);
@@ -269,7 +273,12 @@ void ReplaceText(std::string_view text) {
     Call.hold_terminations();
   }
   // In order: the file has just been opened, so a regular one is written from its start.
-  int err = WriteEvery(file, text, kInOrder);
+  int err = 0;
+  for (size_t at = 0; err == 0 && at < text_size;) {
+    const std::string_view bytes = piece(at);
+    err = WriteEvery(file, bytes, kInOrder);
+    at += bytes.size();
+  }
   if (err == 0 && regular) err = Again([&] { return Call.cut(file, size); });
   if (err != 0) {
     CloseOpenFile();

@@ -62,6 +62,10 @@ Opened SystemOpen(FileName name, OpenWay way) {
   int err = Open(z, way == OpenWay::kReadExisting ? 0x3D00 : 0x3D02, handle);
   const bool created = err == kNotFound && way != OpenWay::kReadExisting;
   if (created) err = Open(z, 0x3C00, handle);
+  // A directory of the name that is not there is the lookup's finding, as on Linux, where the
+  // name is resolved before it is opened: no call of the system failed.
+  // DOS answers "file not found" to a create in a directory that is not there.
+  if (err == kDosPathNotFound || (created && err == kNotFound)) return {.error = -kPathNotFound};
   if (err != 0) return {.error = err};
   return {.file = handle, .created = created};
 }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,6 +59,10 @@ size_t ReadNext(std::span<char> into);
 // cut. A file that is not regular gets text written in order. On a failure the file is closed
 // with what was written and the error is raised.
 void ReplaceText(std::string_view text);
+// The same for a text of text_size bytes that is handed over in pieces: piece(at) answers the
+// bytes from at on, at least one of them (a table whose memory is not the program's own,
+// platform/table_memory.h).
+void ReplaceText(size_t text_size, const std::function<std::string_view(size_t at)>& piece);
 
 // Begins an append to the open kReadWriteCreate file whose first write is at offset, which lies
 // at most 95 bytes before the file's end: from here until the file is closed, an end by an error

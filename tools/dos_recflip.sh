@@ -6,8 +6,9 @@
 # The current directory is drive C: and the current directory there; the arguments are the
 # command tail; standard output goes to the launcher's own standard output, and the status comes
 # back through ERRORLEVEL. Standard input is NUL when the launcher's is /dev/null or a file's
-# bytes otherwise (a terminal: the keyboard). DOS writes standard error to the screen, so it is
-# lost. Before the program, RECFLIP_DOS_BEFORE (a command line) runs at the same prompt, after it
+# bytes otherwise (a terminal: the keyboard). COMMAND cannot redirect standard error: the
+# program is started by ERRTO.EXE (built beside it), which gives it a file there, and the file's
+# bytes go to the launcher's standard error. Before the program, RECFLIP_DOS_BEFORE (a command line) runs at the same prompt, after it
 # RECFLIP_DOS_AFTER, both with the work directory as E: (the key stuffer and the screen dump).
 # DOSBox gets at most RECFLIP_DOS_TIMEOUT seconds (20); a run that hangs ends with 124.
 set -u
@@ -15,7 +16,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 exe=${RECFLIP_DOS_EXE:-$here/../build/dos/RECFLIP.EXE}
 work=$(mktemp -d "${TMPDIR:-/tmp}/recflip-dos.XXXXXX") || exit 125
 trap 'rm -rf "$work"' EXIT
-cp "$exe" "$work/RECFLIP.EXE" || exit 125
+cp "$exe" "$work/RECFLIP.EXE" && cp "$(dirname "$exe")/ERRTO.EXE" "$work/ERRTO.EXE" || exit 125
 
 input=''
 if [ ! -t 0 ]; then
@@ -29,7 +30,7 @@ fi
 {
   printf '@ECHO OFF\r\n'
   [ -z "${RECFLIP_DOS_BEFORE:-}" ] || printf '%s\r\n' "$RECFLIP_DOS_BEFORE"
-  printf 'E:\\RECFLIP.EXE %s%s > E:\\OUT\r\n' "$*" "$input"
+  printf 'E:\\ERRTO.EXE E:\\ERR E:\\RECFLIP.EXE %s%s > E:\\OUT\r\n' "$*" "$input"
   # The status first, before the next command sets it.
   for ((n = 255; n >= 1; n--)); do printf 'IF ERRORLEVEL %d GOTO S%d\r\n' "$n" "$n"; done
   printf 'ECHO 0> E:\\RC\r\nGOTO DONE\r\n'
@@ -45,6 +46,7 @@ SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout "${RECFLIP_DOS_TIMEOUT:-20}"
 timed=$?
 [ "$timed" = 124 ] && exit 124
 [ -f "$work/OUT" ] && cat "$work/OUT"
+[ -f "$work/ERR" ] && cat "$work/ERR" >&2
 status=$(tr -dc '0-9' <"$work/RC" 2>/dev/null)
 [ -n "$status" ] || { echo "dos_recflip: DOSBox gave no status" >&2; cat "$work/dosbox.log" >&2; exit 125; }
 exit "$status"
