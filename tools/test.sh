@@ -6,6 +6,9 @@
 #   2. the Windows build (mingw-w64, build/windows), under a private wine: its unit tests, the
 #      end-to-end tests run against recflip.exe (the cases that hold on both systems), the two
 #      programs compared run by run, and the zip;
+#   2b. the DOS build (g++ -m16, build/dos), in DOSBox: the segments' limits and the 386's
+#      instructions, the end-to-end tests run against RECFLIP.EXE (the cases that can hold on
+#      DOS), and the two programs compared run by run;
 #   3. the AddressSanitizer + UndefinedBehaviorSanitizer build (build/asan): the same tests;
 #   4. the fuzz targets (clang, libFuzzer; build/fuzz), FUZZ_SECONDS (10) each, side by side;
 #   5. the Debian packages (tools/debian_package.sh, build/debian): dpkg-buildpackage with the
@@ -176,6 +179,74 @@ windows_step() {
 }
 windows_step
 
+# --- 2b. the DOS build, in DOSBox -------------------------------------------------------------
+# The end-to-end cases that cannot hold on DOS, beside Linux's own: DOS has no signals (the held
+# ends), no locks, no FIFOs or pipes as sources, no mounts, quotas or file-size limits to make a
+# disk full or read-only (and DOSBox shows no read-only attribute on a mounted folder), no sizes
+# over 2 GiB, no case walk or shared directories, no names beyond 8.3 in code page 437 nor a
+# locale; its command tail has words, not arguments (a name with a blank), and DOSBox's shell
+# hands it over in capitals (names as typed); DOSBox's screen is not the tmux terminal that the
+# terminal cases read.
+dos_cannot='Signals/HeldAppendTest.*:CommitTest.ATermination*:LocksTest.*'
+dos_cannot+=':Sources/ReadOnceTest.*:ReadOnceTest.*:LineEndTest.WarnsOfATextReadOnce'
+dos_cannot+=':Runs/FullDiskTest.*:Runs/SmallDiskTest.*:Modes/FileSizeLimitTest.*'
+dos_cannot+=':ListToAsciiTest.AFileSizeLimitLeavesTheOldTextWhole:Targets/ReadOnlyFileSystemTest.*'
+dos_cannot+=':ListFileAccessTest.AWriteThatFailsPartWayLeavesTheListAsItWas'
+dos_cannot+=':CommitTest.AFailedScreenWriteAfterTheListIsClosedEndsWithZero:ClosedDescriptorTest.*'
+dos_cannot+=':Situations/ListToAsciiFailureTest.*:Plants/SharedDirectoryTest.*:Names/NewFileTest.*'
+dos_cannot+=':NameInTheLogTest.*:Locales/*:HelpTest.ShowsTheLocalesArrow:BlankTest.*'
+dos_cannot+=':Ends/EndTest.*:Texts/LineEndTest.*:RedirectedScreensTest.NotFoundScreenContinuesTheOutputLine'
+dos_cannot+=':RedirectedScreensTest.FatalErrorReportFollowsTheProgressLine:Words/HelpTest.*'
+dos_cannot+=':TerminalTest.*:Keys/*:Ends/PromptTest.*:Words/HelpOnATerminalTest.*'
+dos_cannot+=':ConsoleOffTest.*:Modes/NotFoundTest.*'
+
+dos_step() {
+  local begun=$SECONDS log=$logs/dos.log shards=12 i e2e cross checks
+  echo "== dos: build/dos, in DOSBox =="
+  if ! command -v dosbox >/dev/null || ! [ -f /usr/include/x86_64-linux-gnu/gnu/stubs-32.h ]; then
+    echo "needs dosbox and g++-multilib: .ci/run installs them"
+    note "dos (build/dos, DOSBox)" "NOT RUN: no dosbox or g++-multilib"
+    failed=$((failed + 1)) status=1
+    return
+  fi
+  if ! { cmake --preset dos && cmake --build --preset dos; } >"$log.build" 2>&1; then
+    grep -E -m 10 -A 8 'error|FAILED|warning' "$log.build"
+    note "dos (build/dos, DOSBox)" "BUILD FAILED, see $log.build"
+    failed=$((failed + 1)) status=1
+    return
+  fi
+  tests/dos/exe_checks.sh build/dos/RECFLIP.EXE >"$log" 2>&1
+  checks=$?
+  for ((i = 0; i < shards; i++)); do
+    RECFLIP_BINARY=$PWD/tools/dos_recflip.sh RECFLIP_DOS_EXE=$PWD/build/dos/RECFLIP.EXE \
+      RECFLIP_UNDER_DOS=1 RECFLIP_SOURCE_DIR=$PWD GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i \
+      build/default/tests/e2e/e2e_test --gtest_filter="-$linux_only:$dos_cannot" \
+      >"$logs/dos-e2e-$i.log" 2>&1 &
+  done
+  e2e=0
+  for ((i = 0; i < shards; i++)); do wait -n || e2e=1; done
+  RECFLIP_BINARY=$PWD/build/default/recflip RECFLIP_WINDOWS_BINARY=$PWD/tools/dos_recflip.sh \
+    RECFLIP_DOS_EXE=$PWD/build/dos/RECFLIP.EXE RECFLIP_SOURCE_DIR=$PWD \
+    build/default/tests/e2e/two_builds_test >"$logs/dos-two-builds.log" 2>&1
+  cross=$?
+
+  local tally left_out
+  read -r -a tally <<<"$(gtest_tally "$logs"/dos-e2e-*.log "$logs/dos-two-builds.log")"
+  left_out=$(( $(build/default/tests/e2e/e2e_test --gtest_list_tests --gtest_filter="-$linux_only" | grep -c '^  ') -
+               $(build/default/tests/e2e/e2e_test --gtest_list_tests --gtest_filter="-$linux_only:$dos_cannot" | grep -c '^  ') ))
+  [ "$e2e" = 0 ] && [ "$cross" = 0 ] || [ "${tally[1]}" -gt 0 ] || tally[1]=1
+  passed=$((passed + tally[0] + (checks == 0)))
+  failed=$((failed + tally[1] + (checks != 0)))
+  [ "$checks" = 0 ] && [ "$e2e" = 0 ] && [ "$cross" = 0 ] || status=1
+  local result="limits $([ "$checks" = 0 ] && echo ok || echo FAILED), ${tally[0]} end-to-end and two-build passed (${tally[1]} failed, ${tally[2]} skipped, $left_out that cannot hold on DOS left out)"
+  echo "$result"
+  head -n 2 "$log"
+  grep -a -h -E '^\[  FAILED  \] [A-Za-z].*[^)]$' "$logs"/dos-e2e-*.log "$logs/dos-two-builds.log" |
+    sort -u | head -n 20
+  note "dos (build/dos, DOSBox)" "$result   $((SECONDS - begun)) s"
+}
+dos_step
+
 # --- 3. the sanitizers ------------------------------------------------------------------------
 ctest_step asan asan
 
@@ -220,6 +291,6 @@ fi
 echo
 echo "== summary: $((SECONDS - started)) s; full output in $logs/ =="
 printf '%s\n' "${summary[@]}"
-echo "program: build/default/recflip (release), build/standalone/recflip (static-pie), build/windows/recflip.exe"
+echo "program: build/default/recflip (release), build/standalone/recflip (static-pie), build/windows/recflip.exe, build/dos/RECFLIP.EXE"
 echo "total: $passed passed, $failed failed"
 exit $status

@@ -1,5 +1,6 @@
 // The program's own lines as a user reads them: the help and version texts, and the lines on
-// standard error, with the line ends of the program under test (CR LF for the Windows program).
+// standard error, with the line ends of the program under test (CR LF for the Windows and DOS
+// programs).
 #pragma once
 
 #include <string>
@@ -11,7 +12,7 @@
 inline std::string WithLineEnds(std::string_view text) {
   std::string ended;
   for (const char c : text) {
-    if (c == '\n' && UnderWine()) ended += '\r';
+    if (c == '\n' && (UnderWine() || UnderDos())) ended += '\r';
     ended += c;
   }
   return ended;

@@ -55,6 +55,14 @@ bool UnderWine() {
   return wine;
 }
 
+bool UnderDos() {
+  static const bool dos = [] {
+    const char* value = std::getenv("RECFLIP_UNDER_DOS");
+    return value != nullptr && *value != '\0' && std::string_view(value) != "0";
+  }();
+  return dos;
+}
+
 RunResult RunRecflip(const std::vector<std::string>& args, const RunOptions& options) {
   int out_pipe[2], err_pipe[2];
   // Close-on-exec, so that the child of a run on another thread holds no end of these.

@@ -46,6 +46,10 @@ std::string RecflipBinary();
 // the test's environment, as tools/test.sh's Windows step sets it).
 bool UnderWine();
 
+// Whether that is the DOS program, started in DOSBox by a launcher (RECFLIP_UNDER_DOS set in the
+// test's environment, as tools/test.sh's DOS step sets it): its own lines end in CR LF too.
+bool UnderDos();
+
 // Ends a test that cannot hold under wine, for the reason given: one of wine's own differences
 // from Windows, never the program's fault.
 #define SKIP_UNDER_WINE(reason) \
