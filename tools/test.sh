@@ -8,7 +8,7 @@
 #      programs compared run by run, and the zip;
 #   2b. the DOS build (g++ -m16, build/dos), in DOSBox: the segments' limits and the 386's
 #      instructions, the end-to-end tests run against RECFLIP.EXE (the cases that can hold on
-#      DOS), and the two programs compared run by run;
+#      DOS), the two programs compared run by run, and the zip;
 #   3. the AddressSanitizer + UndefinedBehaviorSanitizer build (build/asan): the same tests;
 #   4. the fuzz targets (clang, libFuzzer; build/fuzz), FUZZ_SECONDS (10) each, side by side;
 #   5. the Debian packages (tools/debian_package.sh, build/debian): dpkg-buildpackage with the
@@ -230,15 +230,23 @@ dos_step() {
     build/default/tests/e2e/two_builds_test >"$logs/dos-two-builds.log" 2>&1
   cross=$?
 
+  # The zip holds the program as built and the three texts.
+  local zip=1 listing
+  if tools/dos_zip.sh >>"$log" 2>&1; then
+    listing=$(unzip -Z1 build/dos/recflip-*-dos.zip 2>>"$log" | sort | tr '\n' ' ')
+    [ "$listing" = "LICENSE.TXT README.TXT RECFLIP.EXE RECFLIP.TXT " ] && zip=0 ||
+      echo "the zip holds: $listing" >>"$log"
+  fi
+
   local tally left_out
   read -r -a tally <<<"$(gtest_tally "$logs"/dos-e2e-*.log "$logs/dos-two-builds.log")"
   left_out=$(( $(build/default/tests/e2e/e2e_test --gtest_list_tests --gtest_filter="-$linux_only" | grep -c '^  ') -
                $(build/default/tests/e2e/e2e_test --gtest_list_tests --gtest_filter="-$linux_only:$dos_cannot" | grep -c '^  ') ))
   [ "$e2e" = 0 ] && [ "$cross" = 0 ] || [ "${tally[1]}" -gt 0 ] || tally[1]=1
-  passed=$((passed + tally[0] + (checks == 0)))
-  failed=$((failed + tally[1] + (checks != 0)))
-  [ "$checks" = 0 ] && [ "$e2e" = 0 ] && [ "$cross" = 0 ] || status=1
-  local result="limits $([ "$checks" = 0 ] && echo ok || echo FAILED), ${tally[0]} end-to-end and two-build passed (${tally[1]} failed, ${tally[2]} skipped, $left_out that cannot hold on DOS left out)"
+  passed=$((passed + tally[0] + (checks == 0) + (zip == 0)))
+  failed=$((failed + tally[1] + (checks != 0) + zip))
+  [ "$checks" = 0 ] && [ "$e2e" = 0 ] && [ "$cross" = 0 ] && [ "$zip" = 0 ] || status=1
+  local result="limits $([ "$checks" = 0 ] && echo ok || echo FAILED), ${tally[0]} end-to-end and two-build passed (${tally[1]} failed, ${tally[2]} skipped, $left_out that cannot hold on DOS left out), zip $([ "$zip" = 0 ] && echo ok || echo FAILED)"
   echo "$result"
   head -n 2 "$log"
   grep -a -h -E '^\[  FAILED  \] [A-Za-z].*[^)]$' "$logs"/dos-e2e-*.log "$logs/dos-two-builds.log" |
