@@ -7,6 +7,7 @@
 #include <string>
 
 #include "failure/error_messages.h"
+#include "platform/file_primitives_windows.h"
 #include "platform/text_windows.h"
 
 namespace {
@@ -140,7 +141,10 @@ int SystemReserve(SystemFile file, int64_t size) {
                                  sizeof allocation) != 0) {
     return 0;
   }
-  const int err = LastError();
+  return ReservationFailure(LastError());
+}
+
+int ReservationFailure(int err) {
   // wine answers that the call is not implemented.
   const bool cannot = err == ERROR_INVALID_FUNCTION || err == ERROR_NOT_SUPPORTED ||
                       err == ERROR_INVALID_PARAMETER || err == ERROR_CALL_NOT_IMPLEMENTED;

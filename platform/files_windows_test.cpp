@@ -11,6 +11,8 @@
 #include "failure/error_messages.h"
 #include "platform/file_errors.h"
 #include "platform/file_primitives.h"
+#include "platform/file_primitives_windows.h"
+#include "platform/signals_windows.h"
 #include "platform/text_windows.h"
 #include "tests/raised_error.h"
 #include "tests/scratch_files.h"
@@ -118,6 +120,44 @@ TEST(WindowsTerminationTest, AHoldKeepsEveryOtherThreadWaitingUntilItsLastReleas
   ReleaseTerminations();
   other.join();
   EXPECT_TRUE(entered);
+}
+
+// A close of the console puts an unfinished append back while the program's thread may be in
+// the middle of one of its writes, and keeps the hold from then to the process's end: the
+// program's thread, waiting for the hold at its next write, writes no more.
+TEST(WindowsTerminationTest, AConsoleCloseRunsTheUndoAndKeepsTheHold) {
+  static std::atomic<int> undos = 0;
+  UndoOnTermination([] { ++undos; });
+  std::atomic<bool> handled = false, released = false, entered = false;
+  std::thread console([&] {
+    EXPECT_FALSE(OnConsoleEvent(CTRL_CLOSE_EVENT)) << "the process would not end";
+    handled = true;
+    Sleep(300);
+    // Where the process would end, the test lets the hold go, if the handler still has it.
+    if (!entered) {
+      released = true;
+      ReleaseTerminations();
+    }
+  });
+  while (!handled) Sleep(1);
+  HoldTerminations();
+  entered = true;
+  EXPECT_TRUE(released) << "the program's thread got the hold after the undo";
+  ReleaseTerminations();
+  console.join();
+  UndoOnTermination(nullptr);
+  EXPECT_EQ(undos, 1);
+}
+
+// Only a file system that makes no reservations (wine's) is held to the free space instead; a
+// reservation refused, on a full disk above all, keeps the old text whole.
+TEST(WindowsReservationTest, OnlyAFileSystemWithoutReservationsCannotReserve) {
+  EXPECT_EQ(ReservationFailure(ERROR_CALL_NOT_IMPLEMENTED), kCannotReserve);
+  EXPECT_EQ(ReservationFailure(ERROR_NOT_SUPPORTED), kCannotReserve);
+  for (const long refused : {ERROR_DISK_FULL, ERROR_HANDLE_DISK_FULL, 1295L, ERROR_ACCESS_DENIED}) {
+    EXPECT_EQ(ReservationFailure(static_cast<int>(refused)), static_cast<int>(refused))
+        << "error " << refused;
+  }
 }
 
 struct ErrorCase {

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/file_primitives.h"
+#include "platform/signals_windows.h"
 #include "platform/terminal.h"
 
 // Windows has no signals: the break keys and the console's close, logoff and shutdown arrive as
@@ -21,6 +22,8 @@ CRITICAL_SECTION hold;
   InitializeCriticalSection(&hold);
   return true;
 }();
+
+}  // namespace
 
 BOOL WINAPI OnConsoleEvent(DWORD event) {
   switch (event) {
@@ -43,8 +46,6 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
       return FALSE;
   }
 }
-
-}  // namespace
 
 void IgnoreBreakKeys() { SetConsoleCtrlHandler(OnConsoleEvent, TRUE); }
 
