@@ -77,6 +77,36 @@ TEST_F(WindowsFilesTest, ANameBeyondCodePage437IsOpenedByItsTypedCharacters) {
   EXPECT_NE(GetFileAttributesW(Utf16("\xD1\x84.LST").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
+// A drive-relative name ("Z:new.lst") is on that drive, in the drive's own current directory,
+// which is not the process's when the process stands on another drive: an old file is read and
+// a new one created there, under the upper-case name. Wine's Z: is the host's root, so its \tmp
+// holds that directory while the process stands in the scratch directory on C:.
+TEST_F(WindowsFilesTest, ADriveRelativeNameIsInItsDrivesCurrentDirectory) {
+  const std::wstring drive_z = L"Z:\\tmp\\recflip-drive-" +
+                               std::to_wstring(GetCurrentProcessId()) + L"-" +
+                               std::to_wstring(GetTickCount64());
+  if (std::filesystem::current_path().wstring().starts_with(L"Z:") ||
+      CreateDirectoryW(drive_z.c_str(), nullptr) == 0) {
+    GTEST_SKIP() << "needs a drive Z: with a \\tmp, as wine's, beside the scratch directory";
+  }
+  WriteFileBytes(Utf8(drive_z) + "\\old.asc", "text");
+  ASSERT_NE(SetEnvironmentVariableW(L"=Z:", drive_z.c_str()), 0);
+  OpenFile(FileName("Z:OLD.ASC", "Z:old.asc"), FileAccess::kRead);
+  char bytes[8];
+  EXPECT_EQ(ReadNext(bytes), 4u);
+  OpenFile(FileName("Z:NEW.LST", "z:new.lst"), FileAccess::kReadWriteCreate);
+  WriteAt(0, "rec");
+  CloseFile();
+  SetEnvironmentVariableW(L"=Z:", nullptr);
+  std::set<std::string> on_z;
+  for (const auto& entry : std::filesystem::directory_iterator(drive_z)) {
+    on_z.insert(Utf8(entry.path().filename().wstring()));
+  }
+  std::filesystem::remove_all(drive_z);
+  EXPECT_EQ(on_z, (std::set<std::string>{"old.asc", "NEW.LST"}));
+  EXPECT_EQ(Entries(), std::set<std::string>{}) << "a file was made on the process's drive";
+}
+
 TEST_F(WindowsFilesTest, TheLockIsOneByteFarPastTheEndAndHindersNothingElse) {
   WriteFileBytes("LIST.LST", "records");
   OpenFile("LIST.LST", FileAccess::kReadWriteCreate);
