@@ -1,6 +1,6 @@
 // What a failed file operation of the system means to the user: the system's error code (errno
-// on Linux, GetLastError on Windows; "errno" below) turned into the program's error number. This
-// is the only place where that mapping is made, one source for each system.
+// on Linux, GetLastError on Windows, DOS's error code; "errno" below) turned into the program's
+// error number. This is the only place where that mapping is made, one source for each system.
 #pragma once
 
 #include <string>
@@ -37,8 +37,9 @@ FailureContext ContextOf(FileName name, std::string reason = {});
 
 // A search of the presence probe for name that failed with err answers "absent", as the DOS
 // search did, unless the run cannot go on and calling the file missing would be a wrong result
-// (EIO, EMFILE, ENFILE, ENOMEM): then its error is raised, located at the caller. The number
-// of such a failure, 0 for "absent", is each system's (SearchFailureNumber).
+// (a device's I/O error, too many open files, no memory): then its error is raised, located at
+// the caller. The number of such a failure, 0 for "absent", is each system's
+// (SearchFailureNumber).
 int SearchFailureNumber(int err);
 void RaiseIfSearchCannotAnswer(int err, FileName name, const char* file = __builtin_FILE(),
                                unsigned line = __builtin_LINE());
