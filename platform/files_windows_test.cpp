@@ -156,7 +156,8 @@ TEST(WindowsTerminationTest, AHoldKeepsEveryOtherThreadWaitingUntilItsLastReleas
 // the middle of one of its writes, and keeps the hold from then to the process's end: the
 // program's thread, waiting for the hold at its next write, writes no more.
 TEST(WindowsTerminationTest, AConsoleCloseRunsTheUndoAndKeepsTheHold) {
-  static std::atomic<int> undos = 0;
+  static std::atomic<int> undos;
+  undos = 0;
   UndoOnTermination([] { ++undos; });
   std::atomic<bool> handled = false, released = false, entered = false;
   std::thread console([&] {

@@ -106,7 +106,13 @@ TEST(WindowsPromptTest, TakesAKeyPressedAfterThePromptAndLeavesNoKeyBehind) {
     AwaitKeyPress();
     answered = true;
   });
-  Sleep(1000);  // well past the prompt's pause
+  // Once the typed-ahead key has gone, the prompt waits for one.
+  DWORD waiting = 1;
+  for (int i = 0; i < 1000 && waiting > 0; ++i) {
+    Sleep(10);
+    GetNumberOfConsoleInputEvents(input, &waiting);
+  }
+  Sleep(200);
   EXPECT_FALSE(answered) << "a key typed ahead answered the prompt";
   PressKey(input, L'b');
   prompt.join();
