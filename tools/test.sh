@@ -107,6 +107,24 @@ linux_only+=':StopTest.*:*StopAtThePromptTest*:TypedKeysTest.*:*DumbTerminalTest
 linux_only+=':TerminalTest.UsageScreenWithoutUtf8UsesAsciiStandIns:*ChangedTextTest*'
 linux_only+=':*TooManyFilesTest*:ListToAsciiTest.TheShippedSamplesAreWhatTheGeneratorWrites'
 
+# other_system_runs NAME SHARDS LAUNCHER FILTER UNDER PROGRAM: the end-to-end tests, less those
+# that FILTER names, in SHARDS shards side by side with every run through LAUNCHER (UNDER and
+# PROGRAM, two VAR=value, set for them), then the two programs compared run by run (PROGRAM
+# set). Sets e2e and cross to 0 for each that passed; logs NAME-e2e-N.log and NAME-two-builds.log.
+other_system_runs() {
+  local name=$1 shards=$2 launcher=$3 filter=$4 under=$5 program=$6 i
+  for ((i = 0; i < shards; i++)); do
+    env "$under" "$program" RECFLIP_BINARY="$PWD/$launcher" RECFLIP_SOURCE_DIR="$PWD" \
+      GTEST_TOTAL_SHARDS="$shards" GTEST_SHARD_INDEX="$i" \
+      build/default/tests/e2e/e2e_test --gtest_filter="-$filter" >"$logs/$name-e2e-$i.log" 2>&1 &
+  done
+  e2e=0
+  for ((i = 0; i < shards; i++)); do wait -n || e2e=1; done
+  env "$program" RECFLIP_BINARY="$PWD/build/default/recflip" RECFLIP_WINDOWS_BINARY="$PWD/$launcher" \
+    RECFLIP_SOURCE_DIR="$PWD" build/default/tests/e2e/two_builds_test >"$logs/$name-two-builds.log" 2>&1
+  cross=$?
+}
+
 windows_step() {
   local begun=$SECONDS log=$logs/windows.log shards=8 i e2e unit cross zip
   echo "== windows: build/windows, under wine =="
@@ -136,18 +154,8 @@ windows_step() {
   # The unit tests, cross-built, each run under wine by CTest.
   ctest --preset windows >"$logs/windows-unit.log" 2>&1
   unit=$?
-  # The end-to-end tests in shards side by side, every run through the launcher.
-  for ((i = 0; i < shards; i++)); do
-    RECFLIP_BINARY=$PWD/tools/wine_recflip.sh RECFLIP_EXE=$PWD/build/windows/recflip.exe \
-      RECFLIP_UNDER_WINE=1 RECFLIP_SOURCE_DIR=$PWD GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i \
-      build/default/tests/e2e/e2e_test --gtest_filter="-$linux_only" >"$logs/windows-e2e-$i.log" 2>&1 &
-  done
-  e2e=0
-  for ((i = 0; i < shards; i++)); do wait -n || e2e=1; done
-  RECFLIP_BINARY=$PWD/build/default/recflip RECFLIP_WINDOWS_BINARY=$PWD/tools/wine_recflip.sh \
-    RECFLIP_EXE=$PWD/build/windows/recflip.exe RECFLIP_SOURCE_DIR=$PWD \
-    build/default/tests/e2e/two_builds_test >"$logs/windows-two-builds.log" 2>&1
-  cross=$?
+  other_system_runs windows "$shards" tools/wine_recflip.sh "$linux_only" RECFLIP_UNDER_WINE=1 \
+    RECFLIP_EXE=$PWD/build/windows/recflip.exe
   wine_env_end
 
   # The zip holds the program as built and the three texts.
@@ -217,18 +225,8 @@ dos_step() {
   fi
   tests/dos/exe_checks.sh build/dos/RECFLIP.EXE >"$log" 2>&1
   checks=$?
-  for ((i = 0; i < shards; i++)); do
-    RECFLIP_BINARY=$PWD/tools/dos_recflip.sh RECFLIP_DOS_EXE=$PWD/build/dos/RECFLIP.EXE \
-      RECFLIP_UNDER_DOS=1 RECFLIP_SOURCE_DIR=$PWD GTEST_TOTAL_SHARDS=$shards GTEST_SHARD_INDEX=$i \
-      build/default/tests/e2e/e2e_test --gtest_filter="-$linux_only:$dos_cannot" \
-      >"$logs/dos-e2e-$i.log" 2>&1 &
-  done
-  e2e=0
-  for ((i = 0; i < shards; i++)); do wait -n || e2e=1; done
-  RECFLIP_BINARY=$PWD/build/default/recflip RECFLIP_WINDOWS_BINARY=$PWD/tools/dos_recflip.sh \
-    RECFLIP_DOS_EXE=$PWD/build/dos/RECFLIP.EXE RECFLIP_SOURCE_DIR=$PWD \
-    build/default/tests/e2e/two_builds_test >"$logs/dos-two-builds.log" 2>&1
-  cross=$?
+  other_system_runs dos "$shards" tools/dos_recflip.sh "$linux_only:$dos_cannot" RECFLIP_UNDER_DOS=1 \
+    RECFLIP_DOS_EXE=$PWD/build/dos/RECFLIP.EXE
 
   # The zip holds the program as built and the three texts.
   local zip=1 listing
