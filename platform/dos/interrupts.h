@@ -34,17 +34,6 @@ inline Registers DosCall(Registers r) {
   return r;
 }
 
-// A DOS call whose buffer at DS:DX lies in the segment segment (the line table's block).
-inline Registers DosCallWithSegment(Registers r, uint16_t segment) {
-  uint8_t carry = 0;
-  asm volatile("push %%ds\n\tmov %[seg], %%ds\n\tint $0x21\n\tpop %%ds\n\tsetc %[carry]"
-               : "+a"(r.ax), "+b"(r.bx), "+c"(r.cx), "+d"(r.dx), [carry] "=m"(carry)
-               : [seg] "rm"(segment)
-               : "memory", "cc");
-  r.carry = carry != 0;
-  return r;
-}
-
 // The byte or word at segment:offset, and stores to it. g++ takes ES to be DS, so FS serves.
 inline uint8_t FarByte(uint16_t segment, uint16_t offset) {
   uint8_t value;
