@@ -71,15 +71,22 @@ Entry CheckedTwin(int directory, Entry entry) {
   return entry;
 }
 
-// The three steps in turn, until one finds the entry or fails.
+Entry CheckedIfTwin(int directory, Entry entry, const std::string& typed) {
+  if (entry.error != 0 || !entry.name || *entry.name == typed) return entry;
+  return CheckedTwin(directory, std::move(entry));
+}
+
+// The three steps in turn, until one finds an entry or fails. A twin that step 1 finds and the
+// rule refuses gives way to the name as typed; without that, the refusal stands (step 3 would
+// find the same entry first: capitals come first in byte order).
 Entry LookUpComponent(int directory, const std::string& upper, const std::string& typed) {
-  Entry entry = LookUpSpelling(directory, upper);
-  if (entry.error == 0 && !entry.name && typed != upper) entry = LookUpSpelling(directory, typed);
-  if (entry.error == 0 && !entry.name) entry = LookUpIgnoringCase(directory, upper);
-  if (entry.error == 0 && entry.name && *entry.name != typed) {
-    entry = CheckedTwin(directory, std::move(entry));
+  Entry entry = CheckedIfTwin(directory, LookUpSpelling(directory, upper), typed);
+  if (entry.error == 0 && (!entry.name || entry.planted) && typed != upper) {
+    Entry as_typed = LookUpSpelling(directory, typed);
+    if (as_typed.error != 0 || as_typed.name) return as_typed;
   }
-  return entry;
+  if (entry.error != 0 || entry.name) return entry;
+  return CheckedIfTwin(directory, LookUpIgnoringCase(directory, upper), typed);
 }
 
 // ".", ".." and empty components are not looked up: they stay as they are.

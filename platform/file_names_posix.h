@@ -16,7 +16,9 @@
 // step 3), file or directory, at any component, is used only when it belongs to the running
 // user or to the directory's owner, and, for a file, only when it has one link; otherwise the
 // name is planted (FoundName::planted). The name as typed (step 2) is what the user named and
-// is never refused: it reaches what any program reaches under the kernel's own protections.
+// is never refused: it reaches what any program reaches under the kernel's own protections. A
+// twin refused by step 1 gives way to the name as typed beside it; only where that is not there
+// either does the refusal stand.
 #pragma once
 
 #include <cstdint>

@@ -158,6 +158,7 @@ struct TwinCase {
   std::vector<std::string> linked = {};  // files of mine that get a second link, outside sh/
   std::string typed;
   bool planted;
+  std::string reached = "";  // the path found below sh/, checked where given
 };
 
 void PrintTo(const TwinCase& c, std::ostream* os) { *os << c.name; }
@@ -189,6 +190,9 @@ TEST_P(TwinRuleTest, AnotherSpellingReachesOnlyTheUsersOrTheDirectoryOwnersEntri
   const FoundName found = LookUp("sh/" + c.typed);
   EXPECT_EQ(found.error, 0);
   EXPECT_EQ(found.planted, c.planted) << found.path;
+  if (!c.reached.empty()) {
+    EXPECT_EQ(found.path, shared + "/" + c.reached);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,13 +200,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TwinCase{.name = "CapitalsTwinOfAnother", .others = {"OUT.ASC"}, .typed = "out.asc",
                  .planted = true},
-        // The upper-case spelling is looked for first, also beside the name as typed.
+        // A refused twin in capitals gives way to the name as typed beside it.
         TwinCase{.name = "CapitalsTwinBesideTheNameAsTyped", .mine = {"out.asc"},
-                 .others = {"OUT.ASC"}, .typed = "out.asc", .planted = true},
+                 .others = {"OUT.ASC"}, .typed = "out.asc", .planted = false,
+                 .reached = "out.asc"},
         TwinCase{.name = "ListedTwinOfAnother", .others = {"Out.asc"}, .typed = "OUT.asc",
                  .planted = true},
-        TwinCase{.name = "CapitalsDirectoryOfAnother", .mine = {"mydir/"}, .others = {"MYDIR/"},
-                 .typed = "mydir/x", .planted = true},
+        TwinCase{.name = "CapitalsDirectoryOfAnother", .others = {"MYDIR/"}, .typed = "mydir/x",
+                 .planted = true},
+        TwinCase{.name = "CapitalsDirectoryBesideTheOneAsTyped", .mine = {"mydir/"},
+                 .others = {"MYDIR/"}, .typed = "mydir/x", .planted = false,
+                 .reached = "mydir/x"},
         TwinCase{.name = "ListedDirectoryOfAnother", .others = {"MyDir/"}, .typed = "mydir/x",
                  .planted = true},
         TwinCase{.name = "GroupWritable", .mode = 01770, .others = {"OUT.ASC"},

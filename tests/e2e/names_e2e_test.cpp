@@ -338,43 +338,74 @@ bool LinkTo(const std::string& victim, const std::string& path) {
 const std::vector<std::string> kTextInto = {"-c:1", "-d:l2.lst", "-a:@/out.asc"};
 const std::vector<std::string> kTextIntoMyDir = {"-c:1", "-d:l2.lst", "-a:@/mydir/out.asc"};
 
+// A scratch directory holding l2.lst and l2.asc (records and lines 1 and 2), root's VICTIM, and
+// the shared directory sh/ (mode, its group nobody's; its owner nobody where planters_directory)
+// holding root's own mydir/ and Own.asc.
+struct SharedFixture {
+  std::string directory, shared, victim;
+};
+
+SharedFixture MakeShared(mode_t mode, bool planters_directory) {
+  SharedFixture f;
+  f.directory = ScratchDirectory();
+  f.shared = f.directory + "/sh";
+  f.victim = f.directory + "/VICTIM";
+  EXPECT_EQ(mkdir(f.shared.c_str(), 0700), 0);
+  EXPECT_EQ(mkdir((f.shared + "/mydir").c_str(), 0755), 0);  // root's own
+  WriteFileBytes(f.shared + "/Own.asc", "old\r\n");
+  // World-writable, so that nobody may link it where protected_hardlinks holds.
+  WriteFileBytes(f.victim, "root's own bytes\n");
+  EXPECT_EQ(chmod(f.victim.c_str(), 0666), 0);
+  WriteFileBytes(f.directory + "/l2.lst", NumberedRecords(1, 2));
+  WriteFileBytes(f.directory + "/l2.asc", NumberedText(1, 2));
+  EXPECT_EQ(chown(f.shared.c_str(), planters_directory ? 65534 : 0, 65534), 0);
+  EXPECT_EQ(chmod(f.shared.c_str(), mode), 0);
+  return f;
+}
+
+// Whether user nobody, in a child, made the plant.
+bool PlantedByNobody(Plant plant, const SharedFixture& f) {
+  const pid_t planter = fork();
+  if (planter < 0) return false;
+  if (planter == 0) _exit(BecomeOrdinaryUser() && plant(f.shared, f.victim) ? 0 : 1);
+  int status = 0;
+  waitpid(planter, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::vector<std::string> InShared(std::vector<std::string> args, const std::string& shared) {
+  for (std::string& arg : args) arg = std::regex_replace(arg, std::regex("@"), shared);
+  return args;
+}
+
+#define SKIP_UNLESS_ROOT()                                                       \
+  SKIP_UNDER_WINE("Windows names ignore case and have no sticky directories");   \
+  if (geteuid() != 0) GTEST_SKIP() << "needs root, to plant entries as another user"
+
+#define SKIP_UNLESS_NOBODY_REACHES(fixture)                                                \
+  if (const std::string unreachable = OrdinaryUserCannotReach({(fixture).directory});      \
+      !unreachable.empty()) {                                                              \
+    GTEST_SKIP() << unreachable;                                                           \
+  }
+
 class SharedDirectoryTest : public testing::TestWithParam<PlantCase> {};
 
 // In a sticky directory that others may write, an entry that nobody planted under a spelling of
 // root's name other than the one typed is neither written nor read: 75 before anything is
 // opened, or "not found" for a source, whatever the kernel's protected_symlinks and
-// protected_regular say. A twin of root's own or of the directory's owner is used as ever.
+// protected_regular say. A twin of root's own or of the directory's owner is used as ever, and
+// so is the name as typed beside a planted twin.
 TEST_P(SharedDirectoryTest, NoPlantedEntryIsReached) {
-  SKIP_UNDER_WINE("Windows names ignore case and have no sticky directories");
-  if (geteuid() != 0) GTEST_SKIP() << "needs root, to plant entries as another user";
+  SKIP_UNLESS_ROOT();
   const PlantCase& c = GetParam();
-  const std::string directory = ScratchDirectory();
-  const std::string unreachable = OrdinaryUserCannotReach({directory});
-  if (!unreachable.empty()) GTEST_SKIP() << unreachable;
-  const std::string shared = directory + "/sh";
-  ASSERT_EQ(mkdir(shared.c_str(), 0700), 0);
-  ASSERT_EQ(mkdir((shared + "/mydir").c_str(), 0755), 0);  // root's own
-  WriteFileBytes(shared + "/Own.asc", "old\r\n");
-  // World-writable, so that nobody may link it where protected_hardlinks holds.
-  const std::string victim = directory + "/VICTIM";
-  WriteFileBytes(victim, "root's own bytes\n");
-  ASSERT_EQ(chmod(victim.c_str(), 0666), 0);
-  WriteFileBytes(directory + "/l2.lst", NumberedRecords(1, 2));
-  WriteFileBytes(directory + "/l2.asc", NumberedText(1, 2));
-  ASSERT_EQ(chown(shared.c_str(), c.planters_directory ? 65534 : 0, 65534), 0);
-  ASSERT_EQ(chmod(shared.c_str(), c.mode), 0);
-  const pid_t planter = fork();
-  ASSERT_GE(planter, 0);
-  if (planter == 0) _exit(BecomeOrdinaryUser() && c.plant(shared, victim) ? 0 : 1);
-  int status = 0;
-  waitpid(planter, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "user nobody could not plant";
-  std::map<std::string, std::string> expected = DirectoryTree(directory);
+  const SharedFixture f = MakeShared(c.mode, c.planters_directory);
+  SKIP_UNLESS_NOBODY_REACHES(f);
+  ASSERT_TRUE(PlantedByNobody(c.plant, f)) << "user nobody could not plant";
+  std::map<std::string, std::string> expected = DirectoryTree(f.directory);
   if (!c.written.empty()) expected["sh/" + c.written] = NumberedText(1, 2);
 
-  std::vector<std::string> args = c.args;
-  for (std::string& arg : args) arg = std::regex_replace(arg, std::regex("@"), shared);
-  const RunResult run = RunRecflip(args, {.directory = directory});
+  const std::vector<std::string> args = InShared(c.args, f.shared);
+  const RunResult run = RunRecflip(args, {.directory = f.directory});
   if (c.end == kFinished) {
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(FatalMessage(run.output), kFinished) << run.output;
@@ -386,8 +417,8 @@ TEST_P(SharedDirectoryTest, NoPlantedEntryIsReached) {
     EXPECT_EQ(FatalMessage(run.output), c.end) << run.output;
     EXPECT_EQ(ErrorLineMessage(run.errors), c.end) << run.errors;
   }
-  EXPECT_EQ(ReadFileBytes(victim), "root's own bytes\n");
-  EXPECT_EQ(DirectoryTree(directory), expected);
+  EXPECT_EQ(ReadFileBytes(f.victim), "root's own bytes\n");
+  EXPECT_EQ(DirectoryTree(f.directory), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -398,13 +429,25 @@ INSTANTIATE_TEST_SUITE_P(
                     return LinkTo(victim, sh + "/OUT.ASC");
                   },
                   kTextInto, "Path/File access error"},
-        // Beside root's own mydir/, as a user types it.
-        PlantCase{"DirectoryInCapitals",
+        // A planted twin in capitals is passed over for the name as typed beside it: a new file
+        // goes into root's own mydir/, and root's Own.asc is replaced.
+        PlantCase{"DirectoryInCapitalsBesideTheOneAsTyped",
                   [](const std::string& sh, const std::string& victim) {
                     return mkdir((sh + "/MYDIR").c_str(), 0755) == 0 &&
                            LinkTo(victim, sh + "/MYDIR/OUT.ASC");
                   },
-                  kTextIntoMyDir, "Path/File access error"},
+                  kTextIntoMyDir, kFinished, 01777, false, "mydir/OUT.ASC"},
+        PlantCase{"FileInCapitalsBesideTheOneAsTyped",
+                  [](const std::string& sh, const std::string& victim) {
+                    return LinkTo(victim, sh + "/OWN.ASC");
+                  },
+                  {"-c:1", "-d:l2.lst", "-a:@/Own.asc"}, kFinished, 01777, false, "Own.asc"},
+        PlantCase{"DirectoryInCapitals",
+                  [](const std::string& sh, const std::string& victim) {
+                    return mkdir((sh + "/NEWDIR").c_str(), 0755) == 0 &&
+                           LinkTo(victim, sh + "/NEWDIR/OUT.ASC");
+                  },
+                  {"-c:1", "-d:l2.lst", "-a:@/newdir/out.asc"}, "Path/File access error"},
         PlantCase{"DirectoryInAnyCase",
                   [](const std::string& sh, const std::string& victim) {
                     return mkdir((sh + "/MyDir2").c_str(), 0755) == 0 &&
