@@ -37,7 +37,7 @@ trace 1
   [ "$(count '^fallocate')" = 1 ] ||
   fail "-C:1 did not reserve its text's space once:"$'\n'"$(cat calls.txt)"
 [ "$(count '^ftruncate\(.*TEXT\.ASC>, 1010\) = 0$')" = 1 ] && [ "$(count '^ftruncate')" = 1 ] &&
-  [ "$(count '^openat\(.*"TEXT\.ASC", O_WRONLY\|O_CREAT\|O_CLOEXEC, 0666\)')" = 1 ] ||
+  [ "$(count '^openat\(.*"TEXT\.ASC", O_WRONLY\|O_CREAT\|O_EXCL\|O_NOFOLLOW\|O_CLOEXEC, 0666\)')" = 1 ] ||
   fail "-C:1 did not cut its text once, at its length:"$'\n'"$(cat calls.txt)"
 
 rm LIST.LST

@@ -76,10 +76,13 @@ EntryStatus StatEntry(int directory, const std::string& name, bool follow_links)
   const bool directory_entry = S_ISDIR(info.st_mode);
   return {.error = 0,
           .directory = directory_entry,
+          .link = S_ISLNK(info.st_mode),
           .shared = directory_entry && (info.st_mode & S_ISVTX) != 0 &&
                     (info.st_mode & (S_IWGRP | S_IWOTH)) != 0,
           .owner = info.st_uid,
-          .links = info.st_nlink};
+          .links = info.st_nlink,
+          .device = info.st_dev,
+          .inode = info.st_ino};
 }
 
 uint32_t RunningUser() { return geteuid(); }

@@ -33,14 +33,17 @@ int OpenDirectoryAt(int directory, const std::string& name, DirectoryHandle& int
 struct EntryStatus {
   int error = 0;
   bool directory = false;
+  bool link = false;    // a symbolic link (seen only where links are not followed)
   bool shared = false;  // a directory with the sticky bit that users other than its owner may
                         // write, such as /tmp: each may plant entries there, none remove another's
   uint32_t owner = 0;   // the user the entry belongs to
   uint64_t links = 1;   // how many names the entry has (hard links)
+  uint64_t device = 0;  // with inode, which file it is
+  uint64_t inode = 0;
 };
 
-// The status of the entry name within directory ("" is directory itself); follow_links tells
-// whether a symbolic link is followed.
+// The status of the entry name within directory ("" is directory itself, also an open file's
+// descriptor); follow_links tells whether a symbolic link is followed.
 EntryStatus StatEntry(int directory, const std::string& name, bool follow_links);
 
 // The user the program runs as, whose files it may write.

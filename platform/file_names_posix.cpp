@@ -11,9 +11,15 @@
 
 namespace {
 
+// What a lookup of one name found.
+struct Known {
+  FoundName found;
+  JudgedEntry judged;  // of its last component
+};
+
 // What this run has learnt: the entries of each directory listed, and each name looked up.
 std::map<DirectoryId, PackedNames> Listings;
-std::map<std::pair<std::string, std::string>, FoundName> Names;
+std::map<std::pair<std::string, std::string>, Known> Names;
 
 Listing ListingAt(int directory, const std::string& path) {
   DirectoryId id;
@@ -32,12 +38,13 @@ Listing ListingAt(int directory, const std::string& path) {
 // The entry that a component is found as (none: it matches nothing), or the errno of a failure.
 struct Entry {
   int error = 0;
-  std::optional<std::string> name;
+  std::optional<std::string> name = {};
   bool planted = false;  // see FoundName::planted
+  JudgedEntry judged = {};
 };
 
-Entry Failed(int err) { return {err, std::nullopt}; }
-Entry Found(const std::string& name) { return {0, name}; }
+Entry Failed(int err) { return {.error = err}; }
+Entry Found(const std::string& name) { return {.name = name}; }
 
 // Steps 1 and 2: one spelling, byte for byte.
 Entry LookUpSpelling(int directory, const std::string& spelling) {
@@ -68,6 +75,9 @@ Entry CheckedTwin(int directory, Entry entry) {
   const EntryStatus twin = StatEntry(directory, *entry.name, false);
   if (twin.error != 0) return Failed(twin.error);
   entry.planted = !MayReachTwin(holder, twin, RunningUser());
+  entry.judged = {.judged = true,
+                  .link = twin.link,
+                  .file = twin.link ? StatEntry(directory, *entry.name, true) : twin};
   return entry;
 }
 
@@ -94,22 +104,23 @@ bool StaysAsItIs(const std::string& component) {
   return component.empty() || component == "." || component == "..";
 }
 
-FoundName Failure(int err) {
-  FoundName found;
-  found.error = err;
-  return found;
+Known Failure(int err) {
+  Known known;
+  known.found.error = err;
+  return known;
 }
 
-FoundName Planted() {
-  FoundName found;
-  found.planted = true;
-  return found;
+Known Planted() {
+  Known known;
+  known.found.planted = true;
+  return known;
 }
 
 // The walk: each component looked up in the directory of the one before, held open.
 // name.typed has the size of name.name.
-FoundName Walk(FileName name) {
-  FoundName found;
+Known Walk(FileName name) {
+  Known known;
+  FoundName& found = known.found;
   DirectoryHandle directory;
   size_t start = 0;
   if (name.name.starts_with('/')) {
@@ -131,9 +142,10 @@ FoundName Walk(FileName name) {
       found.last = found.path.size();
       found.last_found = entry.name.has_value();
       found.path += entry.name ? *entry.name : NewFileComponent(typed);
-      return found;
+      known.judged = entry.judged;
+      return known;
     }
-    if (!entry.name) return FoundName{};  // a directory of the name matches nothing
+    if (!entry.name) return Known{};  // a directory of the name matches nothing
     found.path += *entry.name;
     found.path += '/';
     if (*entry.name != "" && *entry.name != ".") {
@@ -147,29 +159,43 @@ FoundName Walk(FileName name) {
 // A name typed as it stands, whose every component is there so, is found by the first step
 // throughout, and one lookup of the whole name tells so: a name of deep directories then costs
 // one call, not two a directory. A name typed otherwise is walked, for the twin rule.
-FoundName LookUp(FileName name) {
+Known LookUp(FileName name) {
   const int err =
       name.name.find('/') == std::string_view::npos || name.typed != name.name
           ? ENOENT
           : StatEntry(kCurrentDirectory, std::string(name.name), false).error;
   if (err == ENOENT || err == ENOTDIR) return Walk(name);
   if (err != 0) return Failure(err);
-  FoundName found;
+  Known known;
+  FoundName& found = known.found;
   found.directories_found = true;
   found.path = name.name;
   found.last = found.path.rfind('/') + 1;
   found.last_found = true;
-  return found;
+  return known;
 }
 
-}  // namespace
-
-const FoundName& LookUpName(FileName name) {
+const Known& Learnt(FileName name) {
   if (name.typed.size() != name.name.size()) name.typed = name.name;
   std::pair<std::string, std::string> key{name.name, name.typed};
   auto known = Names.find(key);
   if (known == Names.end()) known = Names.emplace(std::move(key), LookUp(name)).first;
   return known->second;
+}
+
+}  // namespace
+
+const FoundName& LookUpName(FileName name) { return Learnt(name).found; }
+
+const JudgedEntry& JudgedLastEntry(FileName name) { return Learnt(name).judged; }
+
+bool IsTheJudgedFile(const JudgedEntry& judged, const EntryStatus& opened) {
+  // A link that led to no file at the lookup: the open made the file it leads to, as any
+  // program's would through the link of the user or of the directory's owner.
+  if (!judged.judged || judged.file.error != 0) return true;
+  const EntryStatus& file = judged.file;
+  return opened.device == file.device && opened.inode == file.inode &&
+         opened.owner == file.owner && opened.links == file.links;
 }
 
 Listing ListingOf(const std::string& directory) { return ListingAt(kCurrentDirectory, directory); }

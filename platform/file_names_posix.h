@@ -28,3 +28,18 @@
 // Whether an entry twin (its own status, symbolic links not followed), found under a spelling
 // other than the one typed in the directory of status directory, may be used by a run of user.
 bool MayReachTwin(const EntryStatus& directory, const EntryStatus& twin, uint32_t user);
+
+// What the twin rule judged of a name's last component where it let the name reach an entry
+// under a spelling other than the one typed in a shared directory. The entry may change between
+// the lookup and the open, so the open must reach that very file.
+struct JudgedEntry {
+  bool judged = false;
+  bool link = false;  // a symbolic link: file is the status of the file it led to
+  EntryStatus file;   // error set: a link that led to no file
+};
+
+// The judgement that LookUpName(name) made of the name's last component.
+const JudgedEntry& JudgedLastEntry(FileName name);
+
+// Whether a file opened by the name, of status opened, is the file that the lookup judged.
+bool IsTheJudgedFile(const JudgedEntry& judged, const EntryStatus& opened);

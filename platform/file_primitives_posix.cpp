@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "failure/error_messages.h"
+#include "platform/file_names_posix.h"
 
 namespace {
 
@@ -24,22 +25,47 @@ int Answer(Call call) {
 
 }  // namespace
 
+// How often a new file's name is looked up again when another program made it meanwhile.
+constexpr int kCreateAttempts = 3;
+
 Opened SystemOpen(FileName name, OpenWay way) {
-  Opened opened;
   if (IsBadFileName(name.name)) return {.error = -kBadFileName};
-  const FoundName& found = LookUpName(name);
-  if (found.error != 0) return {.error = found.error, .in_lookup = true};
-  if (found.planted) return {.error = -kPathFileAccessError};
-  if (!found.directories_found) return {.error = -kPathNotFound};
-  const int flags = way == OpenWay::kReadExisting    ? O_RDONLY
-                    : way == OpenWay::kWriteCreating ? O_WRONLY | O_CREAT
-                                                     : O_RDWR | O_CREAT;
-  int fd = -1;
-  opened.error = Answer([&] { return fd = open(found.path.c_str(), flags | O_CLOEXEC, 0666); });
-  opened.file = fd;
-  // A name that matched nothing has just been created.
-  opened.created = opened.error == 0 && !found.last_found;
-  return opened;
+  for (int attempt = 1;; ++attempt) {
+    const FoundName& found = LookUpName(name);
+    if (found.error != 0) return {.error = found.error, .in_lookup = true};
+    if (found.planted) return {.error = -kPathFileAccessError};
+    if (!found.directories_found) return {.error = -kPathNotFound};
+    const JudgedEntry& judged = JudgedLastEntry(name);
+    // A name that matched nothing is made by this open, or by nobody: never through a link, and
+    // never into an entry that another program made after the lookup.
+    const bool creating = way != OpenWay::kReadExisting && !found.last_found;
+    int flags = way == OpenWay::kReadExisting    ? O_RDONLY
+                : way == OpenWay::kWriteCreating ? O_WRONLY | O_CREAT
+                                                 : O_RDWR | O_CREAT;
+    if (creating) flags |= O_EXCL | O_NOFOLLOW;
+    if (judged.judged && !judged.link) flags |= O_NOFOLLOW;
+    int fd = -1;
+    const int err = Answer([&] { return fd = open(found.path.c_str(), flags | O_CLOEXEC, 0666); });
+    if (creating && err == EEXIST) {
+      // Looked up afresh, what is there now is opened by the rules of any entry found: a plant
+      // under a spelling not typed is refused, another run's new file is opened (and locked).
+      ForgetNames();
+      if (attempt < kCreateAttempts) continue;
+      return {.error = -kPathFileAccessError};
+    }
+    // The judged entry became a link after the lookup.
+    if (err == ELOOP && judged.judged && !judged.link) return {.error = -kPathFileAccessError};
+    if (err != 0) return {.error = err};
+    if (judged.judged) {
+      const EntryStatus opened = StatEntry(fd, "", true);
+      if (opened.error != 0 || !IsTheJudgedFile(judged, opened)) {
+        close(fd);
+        return {.error = opened.error != 0 ? opened.error : -kPathFileAccessError};
+      }
+    }
+    // A name that matched nothing has just been created.
+    return {.file = fd, .created = creating};
+  }
 }
 
 // A whole-file lock on the open file description, so that it holds for this open alone and goes

@@ -1,16 +1,20 @@
 // File names end to end: a name typed as it is spelt on disk, a directory that may be entered but
 // not listed, and how often a run lists a directory (counted, and made to fail, with strace).
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <regex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/letters.h"
@@ -488,5 +492,129 @@ INSTANTIATE_TEST_SUITE_P(
         PlantCase{"RootsOwnTwin", [](const std::string&, const std::string&) { return true; },
                   {"-c:1", "-d:l2.lst", "-a:@/own.asc"}, kFinished, 01777, false, "Own.asc"}),
     [](const testing::TestParamInfo<PlantCase>& info) { return info.param.name; });
+
+// --- a name taken between the lookup and the open ------------------------------------------
+
+// Runs recflip (args) in directory under strace, its first open of path held for two seconds;
+// once the trace shows that open begun (the lookup done), meanwhile runs and tells whether it
+// did what it had to. held is false when the open never began.
+RunResult RunWithOpenHeld(const std::vector<std::string>& args, const std::string& directory,
+                          const std::string& path, const std::function<bool()>& meanwhile,
+                          bool& held) {
+  const std::string trace = ScratchDirectory() + "/trace";
+  held = false;
+  std::thread watcher([&] {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ReadFileBytes(trace).find("openat(") == std::string::npos) {
+      if (std::chrono::steady_clock::now() > deadline) return;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    held = meanwhile();
+  });
+  const RunResult run = RunRecflip(
+      args, {.directory = directory,
+             .environment = kUnderTrace,
+             .under = {Strace(), "-qq", "-o", trace, "-P", path, "-e", "trace=openat", "-e",
+                       "inject=openat:delay_enter=2000000:when=1"}});
+  watcher.join();
+  return run;
+}
+
+struct RaceCase {
+  std::string name;
+  std::vector<std::string> args;  // "@" stands for sh/'s path
+  std::string held;               // the file below sh/ whose open is held
+  Plant plant;                    // what nobody does while it is held
+  bool planters_directory = false;
+};
+
+void PrintTo(const RaceCase& c, std::ostream* out) { *out << c.name; }
+
+class PlantedAtTheOpenTest : public testing::TestWithParam<RaceCase> {};
+
+// What nobody plants after the lookup and before the open is not reached either: a new file is
+// made only where the name is still free, and an entry judged by the lookup is opened only if
+// it is still that file. 75, and nothing below the scratch directory changes after the plant.
+TEST_P(PlantedAtTheOpenTest, IsNotReached) {
+  SKIP_UNLESS_ROOT();
+  SKIP_WITHOUT_STRACE();
+  const RaceCase& c = GetParam();
+  const SharedFixture f = MakeShared(01777, c.planters_directory);
+  SKIP_UNLESS_NOBODY_REACHES(f);
+  std::map<std::string, std::string> planted;
+  bool held = false;
+  const RunResult run = RunWithOpenHeld(
+      InShared(c.args, f.shared), f.directory, f.shared + "/" + c.held,
+      [&] {
+        const bool done = PlantedByNobody(c.plant, f);
+        planted = DirectoryTree(f.directory);
+        return done;
+      },
+      held);
+  ASSERT_TRUE(held) << "the open was not held, or nobody could not plant: " << run.output;
+  EXPECT_EQ(run.exit_status, 255);
+  EXPECT_EQ(FatalMessage(run.output), "Path/File access error") << run.output;
+  EXPECT_EQ(ReadFileBytes(f.victim), "root's own bytes\n");
+  EXPECT_EQ(DirectoryTree(f.directory), planted);
+}
+
+// A file of nobody's own, beside the name that root typed.
+bool NobodysFile(const std::string& path) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+  const std::string bytes = "nobody's own bytes\n";
+  const bool written = fd >= 0 && write(fd, bytes.data(), bytes.size()) ==
+                                      static_cast<ssize_t>(bytes.size());
+  return close(fd) == 0 && written;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plants, PlantedAtTheOpenTest,
+    testing::Values(
+        RaceCase{"LinkAsTheNewText", kTextInto, "OUT.ASC",
+                 [](const std::string& sh, const std::string& victim) {
+                   return LinkTo(victim, sh + "/OUT.ASC");
+                 }},
+        RaceCase{"LinkAsTheNewList", {"-c:2", "-d:@/out.lst", "-a:l2.asc"}, "OUT.LST",
+                 [](const std::string& sh, const std::string& victim) {
+                   return LinkTo(victim, sh + "/OUT.LST");
+                 }},
+        RaceCase{"FileAsTheNewText", kTextInto, "OUT.ASC",
+                 [](const std::string& sh, const std::string&) {
+                   return NobodysFile(sh + "/OUT.ASC");
+                 }},
+        // The directory's owner swaps root's own twin, judged fit, for a second link to the
+        // victim, which the lookup would have refused.
+        RaceCase{"HardLinkInPlaceOfAJudgedTwin", {"-c:1", "-d:l2.lst", "-a:@/own.asc"}, "Own.asc",
+                 [](const std::string& sh, const std::string& victim) {
+                   return unlink((sh + "/Own.asc").c_str()) == 0 &&
+                          link(victim.c_str(), (sh + "/Own.asc").c_str()) == 0;
+                 },
+                 true}),
+    [](const testing::TestParamInfo<RaceCase>& info) { return info.param.name; });
+
+// Two runs that make one new list at once, in an ordinary directory: the one that finds the name
+// taken at its open appends to the other's list, after its lock. Every record is kept.
+TEST(NewFileTakenAtTheOpenTest, TwoRunsMakingOneListKeepEveryRecord) {
+  SKIP_UNDER_WINE("strace holds the launcher's calls there, not the program's");
+  SKIP_WITHOUT_STRACE();
+  const std::string directory = ScratchDirectory();
+  WriteFileBytes(directory + "/one.asc", NumberedText(11, 13));
+  WriteFileBytes(directory + "/two.asc", NumberedText(21, 22));
+  const std::string list = directory + "/NEW.LST";
+  RunResult other;
+  bool held = false;
+  const RunResult run = RunWithOpenHeld(
+      {"-c:2", "-d:" + directory + "/new.lst", "-a:one.asc"}, directory, list,
+      [&] {
+        other = RunRecflip({"-c:2", "-d:new.lst", "-a:two.asc"}, {.directory = directory});
+        return other.exit_status == 0;
+      },
+      held);
+  ASSERT_TRUE(held) << "the open was not held, or the other run failed: " << other.output;
+  EXPECT_EQ(run.exit_status, 0) << run.output;
+  EXPECT_EQ(FatalMessage(run.output), kFinished) << run.output;
+  EXPECT_TRUE(ReadFileBytes(list) == NumberedRecords(21, 22) + NumberedRecords(11, 13))
+      << "the list holds " << ReadFileBytes(list).size() / 96 << " records, not 2 + 3";
+}
 
 }  // namespace
