@@ -33,7 +33,7 @@ LineTable ReadTextTwice() {
     ReadTextLine(counting, line);
   } while (!TextAtEnd(counting));
   FirstPassEnded = true;
-  LineTable table = CreateLineTable(count);
+  LineTable table = CreateLineTable(count, counting.file);
 
   // Exactly count lines, with no end test.
   TextInput reading;
@@ -64,7 +64,7 @@ LineTable ReadTextOnce() {
     if (++count <= kMaxLines) AddLine(table, FitLine(line));
   } while (!TextAtEnd(input));
   FirstPassEnded = true;
-  CheckTableSize(count);
+  CheckTableSize(count, input.file);
   return table;
 }
 

@@ -9,6 +9,9 @@ namespace {
 
 constexpr size_t kRowSize = sizeof(TableRow);
 
+// The table's size rule.
+bool SizeFits(int64_t count) { return count >= 1 && count <= kMaxLines; }
+
 size_t SlotIndex(const LineTable& table, int64_t slot) {
   if (slot < 1 || slot > table.count) RaiseError(kSubscriptOutOfRange);
   return static_cast<size_t>(slot - 1);
@@ -28,12 +31,12 @@ void PutRow(LineTable& table, size_t index, const AsciiLine& line) {
 
 }  // namespace
 
-void CheckTableSize(int64_t count) {
-  if (count < 1 || count > kMaxLines) RaiseError(kSubscriptOutOfRange);
+void CheckTableSize(int64_t count, const FailureContext& source) {
+  if (!SizeFits(count)) RaiseError(kSubscriptOutOfRange, source);
 }
 
-LineTable CreateLineTable(int64_t count) {
-  CheckTableSize(count);
+LineTable CreateLineTable(int64_t count, const FailureContext& source) {
+  CheckTableSize(count, source);
   LineTable table;
   MakeRoom(table, static_cast<size_t>(count));
   const AsciiLine blank = FitLine("");
@@ -43,7 +46,7 @@ LineTable CreateLineTable(int64_t count) {
 }
 
 void AddLine(LineTable& table, const AsciiLine& line) {
-  CheckTableSize(LineCount(table) + 1);
+  if (!SizeFits(LineCount(table) + 1)) RaiseError(kSubscriptOutOfRange);
   // Grown by doubling, but never beyond what the largest table holds.
   const size_t rows = table.memory.size / kRowSize;
   if (static_cast<size_t>(table.count) == rows) {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "convert/formats.h"
+#include "failure/program_end.h"
 #include "platform/table_memory.h"
 
 inline constexpr int64_t kMaxLines = 661;
@@ -44,15 +45,17 @@ struct LineTable {
 };
 
 // Raises 9 unless 1 <= count <= 661: the table's size rule, for a table made at its size and for
-// one grown by AddLine alike.
-void CheckTableSize(int64_t count);
+// one grown by AddLine alike. The 9 names source, the file whose records or lines were counted:
+// it is what is at fault.
+void CheckTableSize(int64_t count, const FailureContext& source = {});
 
-// A table of count blank slots. Any count below 1 or above 661 raises 9 (CheckTableSize) before
-// anything is filled; memory that cannot be had raises 7.
-LineTable CreateLineTable(int64_t count);
+// A table of count blank slots. Any count below 1 or above 661 raises 9 (CheckTableSize, naming
+// source) before anything is filled; memory that cannot be had raises 7.
+LineTable CreateLineTable(int64_t count, const FailureContext& source = {});
 
 // Adds line as a new last slot, for a text read once, whose count is known only at its end
-// (a table starts empty: LineTable{}). Beyond 661 slots raises 9; memory that cannot be had 7.
+// (a table starts empty: LineTable{}). Beyond 661 slots raises 9, naming no file (its callers
+// count on, and check the count with CheckTableSize); memory that cannot be had 7.
 void AddLine(LineTable& table, const AsciiLine& line);
 
 // How many slots the table has.

@@ -13,10 +13,11 @@
 
 namespace {
 
-// A regular list file: its size gives the count, and each record is read by its number.
-LineTable ReadListByNumber() {
+// A regular list file: its size gives the count, and each record is read by its number. A count
+// out of the table's range (9) names list.
+LineTable ReadListByNumber(const FailureContext& list) {
   const int64_t count = ExistingRecords(OpenFileSize());
-  LineTable lines = CreateLineTable(count);
+  LineTable lines = CreateLineTable(count, list);
   for (int64_t i = 1; i <= count; ++i) {
     ReadRecord(i);
     StoreLine(lines, i, RecordToLine(Program.RecordBuffer));
@@ -27,7 +28,7 @@ LineTable ReadListByNumber() {
 // A list that can be read only once (a pipe, a device): read in order to its end, the count taken
 // by the same rule from the number of bytes read. Records past the most that a table holds are
 // only counted, so that a long source fails as a long file does, after it has been read.
-LineTable ReadListOnce() {
+LineTable ReadListOnce(const FailureContext& list) {
   LineTable lines;
   int64_t size = 0;
   for (size_t got; (got = ReadNextRecord()) > 0;) {
@@ -36,7 +37,7 @@ LineTable ReadListOnce() {
     const bool counted = got == kRecordSize || ExistingRecords(size) > LineCount(lines);
     if (counted && LineCount(lines) < kMaxLines) AddLine(lines, RecordToLine(Program.RecordBuffer));
   }
-  CheckTableSize(ExistingRecords(size));
+  CheckTableSize(ExistingRecords(size), list);
   return lines;
 }
 
@@ -48,7 +49,8 @@ void ListToAscii() {
   // Every record is read and the list file closed before the ASCII file is opened, so both
   // names may denote the same file.
   OpenFile(ListFileName(), FileAccess::kRead);
-  LineTable lines = OpenFileIsRegular() ? ReadListByNumber() : ReadListOnce();
+  const FailureContext list = {Program.ListFile, Program.TypedListFile, ""};
+  LineTable lines = OpenFileIsRegular() ? ReadListByNumber(list) : ReadListOnce(list);
   CloseFile();
 
   // The table holds each line with its CR LF, so its memory is the text, written in one piece.

@@ -271,7 +271,7 @@ check first; cmp -s big/L00001.ASC TEXT10.ASC || { echo "bench.sh: a first conve
 eval "${prepare[error]}"
 status=0; detached ${command[error]} >error.out 2>error.err || status=$?
 [ "$status" = 255 ] && grep -q '^Subscript out of range in module RECFLIP ' error.out &&
-  grep -qx 'recflip: error 9, Subscript out of range' error.err ||
+  grep -qx 'recflip: WORK.LST: error 9, Subscript out of range' error.err ||
   { echo "bench.sh: the error run did not end with error 9 (status $status)" >&2; exit 1; }
 
 # --- times ------------------------------------------------------------------------------------

@@ -101,8 +101,17 @@ TEST(BlankTest, ThreeOptionsInOneArgumentConvert) {
   EXPECT_EQ(ReadFileBytes(directory + "/B.ASC"), NumberedLine(1));
 }
 
+// A list that is read once, to its end, is named as a file read by record numbers is.
+TEST(ReadOnceEndTest, NamesTheList) {
+  SKIP_UNDER_WINE("/dev/null is not a device there");
+  const RunResult run = RunRecflip({"-C:1", "-D:/dev/null", "-A:new.asc"},
+                                   {.directory = ScratchDirectory()});
+  EXPECT_EQ(run.exit_status, 255);
+  EXPECT_EQ(run.errors, "recflip: /dev/null: error 9, Subscript out of range\n");
+}
+
 // Each end as a script sees it, with standard output and error redirected: DIR.LST holds one
-// record, Empty.asc nothing, and OUT and Sub/Out are directories.
+// record, Empty.asc nothing, Long.asc 662 lines, and OUT and Sub/Out are directories.
 struct EndCase {
   std::vector<std::string> args;
   int status;
@@ -122,6 +131,7 @@ TEST_P(EndTest, TellsHowTheRunEnded) {
   mkdir((directory + "/Sub").c_str(), 0755);
   mkdir((directory + "/Sub/Out").c_str(), 0755);
   WriteFileBytes(directory + "/Empty.asc", "");
+  WriteFileBytes(directory + "/Long.asc", NumberedText(1, 662));
   const std::map<std::string, std::string> before = DirectoryTree(directory);
   const RunResult run = RunRecflip(GetParam().args, {.directory = directory});
   EXPECT_EQ(run.exit_status, GetParam().status) << run.output;
@@ -151,10 +161,15 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{{"-C:1", "-D:dir.lst", "-A:SUB/out"}, 255,
                 std::string("recflip: ") + (UnderWine() ? "SUB/out" : "Sub/Out") +
                     ": error 75, Path/File access error: Is a directory\n"},
-        // A text at fault is named too.
+        // A source at fault is named too: an empty text, a list of no record, a text of too
+        // many lines.
         EndCase{{"-C:2", "-D:dir.lst", "-A:EMPTY.asc"}, 255,
                 std::string("recflip: ") + (UnderWine() ? "EMPTY.asc" : "Empty.asc") +
                     ": error 62, Input past end of file\n"},
+        EndCase{{"-C:1", "-D:Empty.asc", "-A:new.asc"}, 255,
+                "recflip: Empty.asc: error 9, Subscript out of range\n"},
+        EndCase{{"-C:2", "-D:new.lst", "-A:Long.asc"}, 255,
+                "recflip: Long.asc: error 9, Subscript out of range\n"},
         EndCase{{"-C:1", "-D:dir.lst", "-A:/dev/full"}, 255,
                 "recflip: /dev/full: error 61, Disk full: No space left on device\n"},
         EndCase{{"-C:2", "-D:d*.lst", "-A:dir.lst"}, 255,
