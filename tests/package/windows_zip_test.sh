@@ -37,6 +37,10 @@ linux_only='/dev/tty|setsid|LC_ALL|LC_CTYPE|\bSIG[A-Z]+|[Ss]ignal|[Ll]ocale|\(E[
 linux_only+='ENOSPC|\bsed\b|iconv|ulimit|nohup|man recflip|recflip\(1\)|/tmp'
 ! tr -d '\r' <"$manual" | grep -n -E "$linux_only" | head -5 | grep . ||
   fail "recflip.txt names what only Linux has"
+# The same for phrases, which the text may break or pad anywhere: in its words run together.
+linux_phrases='controlling terminal|Ctrl\+\\|character set is not|4096 bytes'
+! tr -s '\r\n ' '   ' <"$manual" | grep -o -E "$linux_phrases" | head -5 | grep . ||
+  fail "recflip.txt names what only Linux has"
 for example in 'set RECFLIP_CONSOLE=none' 'if errorlevel' '$LASTEXITCODE' \
                '[IO.File]::WriteAllText' '.\recflip.exe' 'Notepad' 'code page 437' \
                'recflip -C:1 -D:lists\dir.lst'; do
