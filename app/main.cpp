@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
   OpenClosedStandardStreams();
   // The start-up check: memory for a run and for its way out.
   if (!ReserveFailureMemory(kFailureReserveSize)) {
-    WriteStandardOutput("Not enough memory to run RECFLIP\r\n", false);
+    WriteStandardOutput("Not enough memory to run RECFLIP\r\n", OutputFailure::kLost);
     // Written as it stands: there is no memory to build the line, nor to show its bytes as
     // glyphs, so it goes only where no screen is drawn beside it.
     if (!IsTerminal(1) || !SameTerminal(1, 2)) {

@@ -26,11 +26,12 @@ Display display;
 // The stream's bytes, shown as glyphs where standard output is a dumb terminal. Once the run's
 // result is in place, a failure loses the text only, as a full disk does.
 void WriteStream(std::string_view bytes, bool raise_device_error) {
-  raise_device_error = raise_device_error && !ResultInPlace();
+  const OutputFailure failure = raise_device_error && !ResultInPlace() ? OutputFailure::kRaised
+                                                                       : OutputFailure::kLost;
   if (display.dumb_output) {
-    WriteStandardOutput(DumbTerminalText(bytes, LocaleIsUtf8()), raise_device_error);
+    WriteStandardOutput(DumbTerminalText(bytes, LocaleIsUtf8()), failure);
   } else {
-    WriteStandardOutput(bytes, raise_device_error);
+    WriteStandardOutput(bytes, failure);
   }
 }
 

@@ -87,11 +87,17 @@ void StartNewLine(int fd);
 // it. Safe in a signal handler and on another thread.
 void ResetTerminal(int fd);
 
-// Writes to a redirected standard output. Bytes that it does not take for lack of space are lost
-// without a report; any other failure raises the error number of its errno when
-// raise_device_error is set, and loses the bytes otherwise (the fatal error report has no one
-// left to tell).
-void WriteStandardOutput(std::string_view bytes, bool raise_device_error = true);
+// What a failed write of standard output does.
+enum class OutputFailure : uint8_t {
+  kLost,    // nothing: the bytes are lost (the fatal error report has no one left to tell)
+  kRaised,  // raises the error number of its errno, but loses the bytes without a report for a
+            // lack of space (a full disk, a reader gone): the screens' text is not the result
+  kAlwaysRaised,  // raises every failure: the text is all that the run gives (help, version)
+};
+
+// Writes to standard output: a redirected one takes the bytes as they are; a terminal (the
+// Windows console) takes them as the characters of UTF-8 text, whatever its code page.
+void WriteStandardOutput(std::string_view bytes, OutputFailure failure = OutputFailure::kRaised);
 
 // Writes to standard error (on a terminal, as text at its cursor); a failure loses the bytes
 // without a report.

@@ -144,9 +144,9 @@ void StartNewLine(int) {
 
 void ResetTerminal(int) { ShowCursor(true); }
 
-void WriteStandardOutput(std::string_view bytes, bool raise_device_error) {
+void WriteStandardOutput(std::string_view bytes, OutputFailure failure) {
   const int err = WriteHandle(1, bytes);
-  if (err != 0 && raise_device_error) RaiseFileError(err, FileOperation::kWriting);
+  if (err != 0 && failure != OutputFailure::kLost) RaiseFileError(err, FileOperation::kWriting);
 }
 
 void WriteStandardError(std::string_view bytes) { WriteHandle(2, bytes); }

@@ -139,7 +139,7 @@ void StartNewLine(int fd) { WriteEveryByte(fd, "\r\n"); }
 
 void ResetTerminal(int fd) { WriteEveryByte(fd, kEcma48Reset); }
 
-void WriteStandardOutput(std::string_view bytes, bool raise_device_error) {
+void WriteStandardOutput(std::string_view bytes, OutputFailure failure) {
   while (!bytes.empty()) {
     const ssize_t n = write(1, bytes.data(), bytes.size());
     if (n > 0) {
@@ -152,11 +152,10 @@ void WriteStandardOutput(std::string_view bytes, bool raise_device_error) {
       poll(&writable, 1, -1);
       continue;
     }
+    const int err = n == 0 ? ENOSPC : errno;
     // A reader that has gone away takes no more bytes, like a full disk.
-    const bool no_space =
-        n == 0 || errno == ENOSPC || errno == EDQUOT || errno == EFBIG || errno == EPIPE;
-    if (!no_space && raise_device_error) {
-      const int err = errno;
+    const bool no_space = err == ENOSPC || err == EDQUOT || err == EFBIG || err == EPIPE;
+    if (failure == OutputFailure::kAlwaysRaised || (failure == OutputFailure::kRaised && !no_space)) {
       RaiseFileError(err, FileOperation::kWriting);
     }
     return;

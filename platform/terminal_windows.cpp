@@ -101,11 +101,34 @@ void WriteRun(HANDLE console, const SMALL_RECT& window, const ScreenChanges& cha
                       &area);
 }
 
+// Writes every byte to the file or pipe handle; answers the failure, ERROR_SUCCESS for none.
+DWORD WriteEveryByte(HANDLE handle, std::string_view bytes) {
+  while (!bytes.empty()) {
+    DWORD written = 0;
+    const DWORD wanted = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
+    if (WriteFile(handle, bytes.data(), wanted, &written, nullptr) != 0 && written > 0) {
+      bytes.remove_prefix(written);
+      continue;
+    }
+    const DWORD err = GetLastError();
+    return written == 0 && err == ERROR_SUCCESS ? ERROR_DISK_FULL : err;
+  }
+  return ERROR_SUCCESS;
+}
+
 // Writes text at the console's cursor as the console writes text: CR and LF move the cursor, the
-// console scrolling at its end.
-void WriteConsoleText(HANDLE console, std::wstring_view text) {
-  DWORD done;
-  WriteConsoleW(console, text.data(), static_cast<DWORD>(text.size()), &done, nullptr);
+// console scrolling at its end. Answers as WriteEveryByte.
+DWORD WriteConsoleText(HANDLE console, std::wstring_view text) {
+  while (!text.empty()) {
+    DWORD written = 0;
+    const DWORD wanted = static_cast<DWORD>(std::min<size_t>(text.size(), 1u << 28));
+    if (WriteConsoleW(console, text.data(), wanted, &written, nullptr) == 0 || written == 0) {
+      const DWORD err = GetLastError();
+      return err == ERROR_SUCCESS ? ERROR_WRITE_FAULT : err;
+    }
+    text.remove_prefix(written);
+  }
+  return ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -174,42 +197,31 @@ void ResetTerminal(int fd) {
   if (IsConsole(console)) ShowCursor(console, true);  // the console keeps no colours of a write
 }
 
-void WriteStandardOutput(std::string_view bytes, bool raise_device_error) {
+void WriteStandardOutput(std::string_view bytes, OutputFailure failure) {
   const HANDLE output = HandleOf(1);
   if (output == INVALID_HANDLE_VALUE) return;  // no standard output: redirected to nothing
-  while (!bytes.empty()) {
-    DWORD written = 0;
-    const DWORD wanted = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
-    if (WriteFile(output, bytes.data(), wanted, &written, nullptr) != 0 && written > 0) {
-      bytes.remove_prefix(written);
-      continue;
-    }
-    const DWORD err = written == 0 && GetLastError() == ERROR_SUCCESS ? ERROR_DISK_FULL
-                                                                      : GetLastError();
-    // A reader that has gone away takes no more bytes, like a full disk; so does a handle that
-    // is closed.
-    const bool no_space =
-        FileErrorNumber(static_cast<int>(err), FileOperation::kWriting) == kDiskFull ||
-        err == ERROR_BROKEN_PIPE || err == ERROR_NO_DATA || err == ERROR_PIPE_NOT_CONNECTED ||
-        err == ERROR_INVALID_HANDLE;
-    if (!no_space && raise_device_error) {
-      RaiseFileError(static_cast<int>(err), FileOperation::kWriting);
-    }
-    return;
+  // The console takes characters: bytes written to it would be read in its code page.
+  const DWORD err = IsConsole(output) ? WriteConsoleText(output, Utf16(bytes))
+                                      : WriteEveryByte(output, bytes);
+  if (err == ERROR_SUCCESS || failure == OutputFailure::kLost) return;
+  // A reader that has gone away takes no more bytes, like a full disk; so does a handle that
+  // is closed.
+  const bool no_space =
+      FileErrorNumber(static_cast<int>(err), FileOperation::kWriting) == kDiskFull ||
+      err == ERROR_BROKEN_PIPE || err == ERROR_NO_DATA || err == ERROR_PIPE_NOT_CONNECTED ||
+      err == ERROR_INVALID_HANDLE;
+  if (failure == OutputFailure::kAlwaysRaised || !no_space) {
+    RaiseFileError(static_cast<int>(err), FileOperation::kWriting);
   }
 }
 
 void WriteStandardError(std::string_view bytes) {
   const HANDLE errors = HandleOf(2);
+  if (errors == INVALID_HANDLE_VALUE) return;
   if (IsConsole(errors)) {
     WriteConsoleText(errors, Utf16(bytes));
-    return;
-  }
-  while (!bytes.empty() && errors != INVALID_HANDLE_VALUE) {
-    DWORD written = 0;
-    const DWORD wanted = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1u << 30));
-    if (WriteFile(errors, bytes.data(), wanted, &written, nullptr) == 0 || written == 0) return;
-    bytes.remove_prefix(written);
+  } else {
+    WriteEveryByte(errors, bytes);
   }
 }
 
@@ -220,7 +232,8 @@ TerminalSize QueryTerminalSize(int fd) {
   return {window.Bottom - window.Top + 1, window.Right - window.Left + 1};
 }
 
-// The console shows every glyph that it is given as a character.
+// Every text bound for the console reaches it as characters (WriteStandardOutput,
+// WriteStandardError), so it shows every glyph whatever its code page.
 bool LocaleIsUtf8() { return true; }
 
 namespace {

@@ -101,6 +101,18 @@ TEST(ConsoleOffTest, TheTerminalKeepsItsScreenAndNoKeyIsAwaited) {
   EXPECT_EQ(fatal.find("Hit any key"), std::string::npos) << fatal;
 }
 
+// Standard output the terminal (the console) itself: the stream's bytes reach it as their
+// glyphs, whatever code page a console reads bytes in.
+TEST(ConsoleOffTest, OnTheTerminalTheStreamShowsItsGlyphs) {
+  TmuxTerminal terminal({.args = {"-C:1", "-D:NOPE.LST", "-A:x"},
+                         .directory = ScratchDirectory(),
+                         .environment = {"RECFLIP_CONSOLE=none"}});
+  ASSERT_EQ(terminal.AwaitExit(), 1);
+  std::string shown;
+  for (const std::string& row : terminal.Capture()) shown += row;
+  EXPECT_NE(shown.find("Converting NOPE.LST  \u2500\u25BA  X"), std::string::npos) << shown;
+}
+
 // Standard output the terminal itself: the stream goes there as to a dumb terminal, below what
 // it showed, with no clearing and no sequence.
 TEST(ConsoleOffTest, OnTheTerminalTheStreamFollowsWhatItShowed) {
