@@ -38,6 +38,13 @@ std::string Advice(std::string_view typed) {
   return HoldsAQuote(typed) ? "; " + std::string(BlankNameAdvice()) : std::string();
 }
 
+// Whether the words past the third read as the rest of a name typed with a blank: they follow
+// an option that names a file, and do not begin as an option does.
+bool RestOfAName(std::string_view dropped) {
+  const std::string& third = ArgWords[kArgCapacity - 1];
+  return (third.starts_with("-D:") || third.starts_with("-A:")) && !dropped.starts_with('-');
+}
+
 // The warnings of the run, before the line of its end: words that no slot took, and a text
 // read as one line for want of a CR.
 void WriteWarnings() {
@@ -45,8 +52,8 @@ void WriteWarnings() {
   if (written) return;
   written = true;
   if (const std::string& dropped = WordsDropped(); !dropped.empty()) {
-    WriteErrorLine("recflip: " + Quoted(dropped, true) +
-                   ": warning: only three words are read; a name cannot hold a blank\n");
+    WriteErrorLine("recflip: " + Quoted(dropped, true) + ": warning: only three words are read" +
+                   (RestOfAName(dropped) ? "; a name cannot hold a blank\n" : "\n"));
   }
   if (TextWasReadAsOneLine()) {
     WriteErrorLine("recflip: " + Quoted(AsciiFileShown(), true) +

@@ -36,13 +36,21 @@ bool AsksForVersion(const std::string& word) { return word == "--VERSION" || wor
 
 std::string Shown(std::string_view word) { return QuotedName(word, LocaleIsUtf8()); }
 
+// The slot of the first word that asks for the help or the version; -1 when none does.
+int HelpOrVersionSlot() {
+  for (int16_t slot = 0; slot < ArgCount; ++slot) {
+    const std::string& word = ArgWords[static_cast<size_t>(slot)];
+    if (AsksForHelp(word) || AsksForVersion(word)) return slot;
+  }
+  return -1;
+}
+
 // What is wrong with fewer than three words: a word that is no option, or too few of them.
 std::string TooFewWords(const WordList& typed) {
   for (int16_t slot = 0; slot < ArgCount; ++slot) {
-    const std::string& word = ArgWords[static_cast<size_t>(slot)];
-    const std::string shown = Shown(typed[static_cast<size_t>(slot)]);
-    if (AsksForHelp(word) || AsksForVersion(word)) return shown + ": no other word may follow it";
-    if (!HoldsAnOptionTag(word)) return shown + ": no such option";
+    if (!HoldsAnOptionTag(ArgWords[static_cast<size_t>(slot)])) {
+      return Shown(typed[static_cast<size_t>(slot)]) + ": no such option";
+    }
   }
   return "fewer than three words";
 }
@@ -68,20 +76,25 @@ const std::string& WordsDropped() { return Dropped; }
 void ProgramEntry() {
   ArgWords = WordList{};
   SplitCommandLine(ArgWords, ArgCount);
-  if (ArgCount == 1 && AsksForHelp(ArgWords[0])) {
-    WriteStandardOutput(HelpText(PlainArrow(), ManualPlace(), OwnLineEnd()));
+  // The help and the version are the run's whole result, and touch no terminal.
+  const int alone = HelpOrVersionSlot();
+  if (alone == 0 && ArgCount == 1) {
+    WriteStandardOutput(AsksForHelp(ArgWords[0])
+                            ? HelpText(PlainArrow(), ManualPlace(), OwnLineEnd())
+                            : VersionText(OwnLineEnd()),
+                        OutputFailure::kAlwaysRaised);
     EndProgram();
   }
-  if (ArgCount == 1 && AsksForVersion(ArgWords[0])) {
-    WriteStandardOutput(VersionText(OwnLineEnd()));
-    EndProgram();
+  StartConsole();
+  // Each name also as typed: the value of the word in the same slot of the typed words.
+  const WordList typed = TypedWords();
+  // One line for it, however many other words there are.
+  if (alone >= 0) {
+    UsageAndEnd(Shown(typed[static_cast<size_t>(alone)]) + ": it must be the only word");
   }
   // Before anything is opened: cut at its blank, the name would name another file.
   if (!BlankArgument.empty()) UsageAndEnd(Shown(BlankArgument) + ": a name cannot hold a blank");
   Dropped = WordsPastTheThird();
-
-  // Each name also as typed: the value of the word in the same slot of the typed words.
-  const WordList typed = TypedWords();
   if (ArgCount < 3) UsageAndEnd(TooFewWords(typed));
 
   const std::string* mode_word = OptionScan("-C:");

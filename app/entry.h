@@ -7,8 +7,9 @@
 
 // Splits the command line, checks the options and runs one conversion, or shows the usage screen
 // for options at fault; --help (-h, -?, /?) or --version (-V) as the only word writes the help
-// or the version text instead, and draws nothing. Never returns: every path ends through
-// EndProgram or RaiseError.
+// or the version text instead (a failed write is fatal), and neither draws nor touches a
+// terminal; among other words either is a fault of the options. Never returns: every path ends
+// through EndProgram or RaiseError.
 [[noreturn]] void ProgramEntry();
 
 // The argument that a blank would cut (ArgumentCutAtABlank), set before ProgramEntry: the run
@@ -16,7 +17,8 @@
 void SetArgumentCutAtABlank(std::string argument);
 
 // After the usage screen, what is wrong with the options, as the standard-error line tells it:
-// "-C:3: the mode is 1 or 2", "no word holds -D:", "'-A:my file': a name cannot hold a blank".
+// "-C:3: the mode is 1 or 2", "no word holds -D:", "'-A:my file': a name cannot hold a blank",
+// "--help: it must be the only word".
 const std::string& UsageFault();
 
 // One conversion (mode 1: Dir.Lst to ASCII, 2: ASCII to Dir.Lst) framed by the run screen:
@@ -25,5 +27,6 @@ const std::string& UsageFault();
 void RunConversion(int16_t mode);
 
 // The words of the command text past the third, as typed, which no slot takes: set by
-// ProgramEntry, empty when there are none or the run ends for an argument cut at a blank.
+// ProgramEntry, empty when there are none or the run ends for an argument cut at a blank or for
+// the help or the version among other words.
 const std::string& WordsDropped();

@@ -3,7 +3,6 @@
 #include "app/command_line.h"
 #include "app/entry.h"
 #include "app/run.h"
-#include "console/display.h"
 #include "failure/program_end.h"
 #include "platform/conventions.h"
 #include "platform/process.h"
@@ -46,7 +45,6 @@ int main(int argc, char** argv) {
   IgnoreBreakKeys();
   IgnoreClosedOutput();
   IgnoreFileSizeLimit();
-  StartConsole();
   arg_count = argc;
   arg_values = argv;
   return RunToTheEnd(Run);

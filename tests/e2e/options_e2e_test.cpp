@@ -9,6 +9,7 @@
 #include "tests/e2e/ascii_lines.h"
 #include "tests/e2e/own_lines.h"
 #include "tests/e2e/run_program.h"
+#include "tests/e2e/system_faults.h"
 #include "tests/fatal_report.h"
 
 namespace {
@@ -56,13 +57,17 @@ INSTANTIATE_TEST_SUITE_P(
         UsageCase{{"-C:1", "-D:", "-A:B"}, "-D: names no file"},
         UsageCase{{"-C:1", "-D:A", "-a:"}, "-A: names no file"},
         UsageCase{{"-C:1", "-D:A", "B"}, "no word holds -A:"},
-        // The first word holding a tag counts, even when a later one is valid.
+        // The first word holding a tag counts, even when a later one is valid. (The dropped
+        // word is an option, no piece of a name.)
         UsageCase{{"-C:9", "-C:1", "-D:A", "-A:B"}, "-C:9: the mode is 1 or 2",
-                  "recflip: '-A:B': warning: only three words are read; a name cannot hold a "
-                  "blank\n"},
-        // The help and the version count only as the only word.
-        UsageCase{{"--help", "-C:1"}, "--help: no other word may follow it"},
-        UsageCase{{"-V", "x"}, "-V: no other word may follow it"},
+                  "recflip: '-A:B': warning: only three words are read\n"},
+        // The help and the version count only as the only word: one line, however many other
+        // words there are (no warning for words past the third, no other fault).
+        UsageCase{{"--help", "-C:1"}, "--help: it must be the only word"},
+        UsageCase{{"-V", "x"}, "-V: it must be the only word"},
+        UsageCase{{"--help", "x", "y"}, "--help: it must be the only word"},
+        UsageCase{{"--version", "-C:1", "-D:A", "-A:B", "C"}, "--version: it must be the only word"},
+        UsageCase{{"-C:1", "-h", "-A:B"}, "-h: it must be the only word"},
         UsageCase{{"-help"}, "-help: no such option"},
         UsageCase{{"--versio"}, "--versio: no such option"},
         // A word is named as one word of a shell.
@@ -104,6 +109,7 @@ TEST(BlankTest, ThreeOptionsInOneArgumentConvert) {
 // A list that is read once, to its end, is named as a file read by record numbers is.
 TEST(ReadOnceEndTest, NamesTheList) {
   SKIP_UNDER_WINE("/dev/null is not a device there");
+  if (UnderDos()) GTEST_SKIP() << "DOS has no /dev/null";
   const RunResult run = RunRecflip({"-C:1", "-D:/dev/null", "-A:new.asc"},
                                    {.directory = ScratchDirectory()});
   EXPECT_EQ(run.exit_status, 255);
@@ -182,10 +188,15 @@ INSTANTIATE_TEST_SUITE_P(
         EndCase{{"-C:1", "-A:x", "-D:\"dir.lst\""}, 1,
                 std::string("recflip: ") + (UnderWine() ? "'\\\"dir.lst\\\"'" : "'\"dir.lst\"'") +
                     ": not found; " + BlankAdvice() + "\n"},
-        // Words past the third are dropped, and named.
+        // Words past the third are dropped, and named; told of blanks in a name only where
+        // they may be the rest of one.
         EndCase{{"-C:1", "-D:dir.lst", "-A:my", "out.asc", "more"}, 0,
                 "recflip: 'out.asc more': warning: only three words are read; a name cannot "
-                "hold a blank\n"}));
+                "hold a blank\n"},
+        EndCase{{"-A:dir.asc", "-D:dir.lst", "-C:1", "out.asc"}, 0,
+                "recflip: 'out.asc': warning: only three words are read\n"},
+        EndCase{{"-C:1", "-D:dir.lst", "-A:dir.asc", "--help"}, 0,
+                "recflip: '--help': warning: only three words are read\n"}));
 
 // The help and the version: plain lines on standard output, no screen, status 0.
 class HelpTest : public testing::TestWithParam<std::string> {};
@@ -218,6 +229,60 @@ TEST_P(VersionTest, WritesTheVersionAsPlainLines) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Words, VersionTest, testing::Values("--version", "-V", "-v"));
+
+// The help and the version draw nothing, so they neither open the terminal nor ask it anything.
+TEST(HelpTest, TouchesNoTerminal) {
+  SKIP_UNDER_WINE("strace holds the launcher's calls there, not the program's");
+  if (UnderDos()) GTEST_SKIP() << "strace holds the launcher's calls there, not the program's";
+  if (!StraceWorks()) GTEST_SKIP() << "strace is not installed or may not trace here";
+  for (const char* word : {"--help", "--version"}) {
+    const std::string trace = ScratchDirectory() + "/calls";
+    const RunResult run =
+        RunRecflip({word}, {.directory = ScratchDirectory(),
+                            .environment = {"ASAN_OPTIONS=detect_leaks=0"},
+                            .under = Strace({"-o", trace, "-e", "trace=open,openat,ioctl"})});
+    EXPECT_EQ(run.exit_status, 0) << word;
+    const std::string calls = ReadFileBytes(trace);
+    EXPECT_EQ(calls.find("/dev/tty"), std::string::npos) << word << "\n" << calls;
+    EXPECT_EQ(calls.find("ioctl("), std::string::npos) << word << "\n" << calls;
+  }
+}
+
+// The help and the version are all that such a run gives: a write of them that fails is a
+// fatal error, told as any other (a full disk, a reader gone away).
+struct LostTextCase {
+  const char* word;
+  bool output_full;  // standard output /dev/full; else a pipe with no reader
+  std::string errors;
+};
+
+void PrintTo(const LostTextCase& c, std::ostream* out) {
+  *out << c.word << (c.output_full ? " >/dev/full" : " | (gone)");
+}
+
+class LostTextTest : public testing::TestWithParam<LostTextCase> {};
+
+TEST_P(LostTextTest, EndsWithTheErrorOfTheWrite) {
+  if (UnderDos()) GTEST_SKIP() << "DOSBox's launcher writes the program's output itself";
+  const LostTextCase& c = GetParam();
+  RunOptions options{.directory = ScratchDirectory(), .output_closed = !c.output_full};
+  if (c.output_full) options.under = {"/bin/sh", "-c", "exec \"$0\" \"$@\" >/dev/full"};
+  const RunResult run = RunRecflip({c.word}, options);
+  EXPECT_EQ(run.exit_status, 255);
+  EXPECT_EQ(run.signal, 0);
+  if (UnderWine()) {
+    EXPECT_EQ(WithoutSystemReason(run.errors), WithLineEnds(WithoutSystemReason(c.errors)));
+  } else {
+    EXPECT_EQ(run.errors, c.errors);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, LostTextTest,
+    testing::Values(
+        LostTextCase{"--help", true, "recflip: error 61, Disk full: No space left on device\n"},
+        LostTextCase{"-V", true, "recflip: error 61, Disk full: No space left on device\n"},
+        LostTextCase{"--help", false, "recflip: error 57, Device I/O error: Broken pipe\n"}));
 
 struct RunCase {
   std::vector<std::string> args;
