@@ -263,10 +263,12 @@ void ReplaceText(std::string_view text) {
 
 void ReplaceText(size_t text_size, const std::function<std::string_view(size_t at)>& piece) {
   const SystemFile file = TheOpenFile.file;
-  const bool regular = OpenFileIsRegular();
+  // One description gives both the kind and the old size.
+  const FileFacts facts = DescribeOpenFile();
+  const bool regular = facts.regular;
   const auto size = static_cast<int64_t>(text_size);
   if (regular) {
-    if (const int err = RoomFor(file, size, OpenFileSize()); err != 0) {
+    if (const int err = RoomFor(file, size, facts.size); err != 0) {
       CloseAndRaise(err, FileOperation::kWriting);
     }
     // From the first write to the cut: the old text whole until then, the new one after.
