@@ -8,8 +8,8 @@
 namespace {
 
 // A source file's base name, in two pieces around the part that names a system
-// ("files_posix.cpp": "files" and ".cpp"); a source of both systems is all in before. Pieces,
-// not a new string: no memory is asked for on the way out.
+// ("file_primitives_posix.cpp": "file_primitives" and ".cpp"); a source of every system is all
+// in before. Pieces, not a new string: no memory is asked for on the way out.
 struct SourceName {
   std::string_view before;
   std::string_view after;
@@ -29,8 +29,8 @@ SourceName NameOf(std::string_view file) {
 
 // A stable number for a source file: a 16-bit hash of its base name, so that the unit of one
 // file does not change when other files are added or edited. The sources of one
-// service for each system (files_posix.cpp, files_windows.cpp, files_dos.cpp) are one unit,
-// files.cpp's.
+// service for each system (file_primitives_posix.cpp, file_primitives_windows.cpp,
+// file_primitives_dos.cpp) are one unit, file_primitives.cpp's.
 uint16_t UnitNumber(const SourceName& name) {
   uint32_t hash = 2166136261u;
   for (const std::string_view piece : {name.before, name.after}) {
