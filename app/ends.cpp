@@ -9,7 +9,6 @@
 #include "convert/ascii_to_list.h"
 #include "convert/program_values.h"
 #include "failure/error_messages.h"
-#include "failure/quoted_name.h"
 #include "platform/conventions.h"
 #include "platform/file_errors.h"
 #include "platform/files.h"
@@ -26,10 +25,6 @@ std::string SourceName() {
   return ModeValue(Program.ConversionMode) == 2
              ? AsciiFileShown()
              : TypedFileName(Program.ListFile, Program.TypedListFile);
-}
-
-std::string Quoted(std::string_view name, bool always = false) {
-  return QuotedName(name, LocaleIsUtf8(), always);
 }
 
 // A name typed with quotes, which the command text takes as they stand, is told how to reach

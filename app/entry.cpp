@@ -5,13 +5,13 @@
 
 #include "app/help_text.h"
 #include "app/options.h"
+#include "app/shown_names.h"
 #include "console/display.h"
 #include "console/screens.h"
 #include "convert/ascii_to_list.h"
 #include "convert/list_to_ascii.h"
 #include "convert/program_values.h"
 #include "failure/program_end.h"
-#include "failure/quoted_name.h"
 #include "platform/conventions.h"
 #include "platform/terminal.h"
 
@@ -34,8 +34,6 @@ bool AsksForHelp(const std::string& word) {
 
 bool AsksForVersion(const std::string& word) { return word == "--VERSION" || word == "-V"; }
 
-std::string Shown(std::string_view word) { return QuotedName(word, LocaleIsUtf8()); }
-
 // The slot of the first word that asks for the help or the version; -1 when none does.
 int HelpOrVersionSlot() {
   for (int16_t slot = 0; slot < ArgCount; ++slot) {
@@ -49,7 +47,7 @@ int HelpOrVersionSlot() {
 std::string TooFewWords(const WordList& typed) {
   for (int16_t slot = 0; slot < ArgCount; ++slot) {
     if (!HoldsAnOptionTag(ArgWords[static_cast<size_t>(slot)])) {
-      return Shown(typed[static_cast<size_t>(slot)]) + ": no such option";
+      return Quoted(typed[static_cast<size_t>(slot)]) + ": no such option";
     }
   }
   return "fewer than three words";
@@ -90,10 +88,10 @@ void ProgramEntry() {
   const WordList typed = TypedWords();
   // One line for it, however many other words there are.
   if (alone >= 0) {
-    UsageAndEnd(Shown(typed[static_cast<size_t>(alone)]) + ": it must be the only word");
+    UsageAndEnd(Quoted(typed[static_cast<size_t>(alone)]) + ": it must be the only word");
   }
   // Before anything is opened: cut at its blank, the name would name another file.
-  if (!BlankArgument.empty()) UsageAndEnd(Shown(BlankArgument) + ": a name cannot hold a blank");
+  if (!BlankArgument.empty()) UsageAndEnd(Quoted(BlankArgument) + ": a name cannot hold a blank");
   Dropped = WordsPastTheThird();
   if (ArgCount < 3) UsageAndEnd(TooFewWords(typed));
 
@@ -102,7 +100,7 @@ void ProgramEntry() {
   Program.ConversionMode = mode_word->substr(3, 1);
   const int16_t mode = ModeValue(Program.ConversionMode);
   if (mode < 1 || mode > 2) {
-    UsageAndEnd(Shown(typed[static_cast<size_t>(mode_word - ArgWords.data())]) +
+    UsageAndEnd(Quoted(typed[static_cast<size_t>(mode_word - ArgWords.data())]) +
                 ": the mode is 1 or 2");
   }
   TakeName("-D:", typed, Program.ListFile, Program.TypedListFile);

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "failure/quoted_name.h"
+#include "platform/terminal.h"
+
 namespace {
 
 std::vector<std::string_view> Components(std::string_view path) {
@@ -39,3 +42,7 @@ std::string TypedFileName(std::string_view held, std::string_view typed) {
 }
 
 bool HoldsAQuote(std::string_view typed) { return typed.find('"') != std::string_view::npos; }
+
+std::string Quoted(std::string_view name, bool always_quoted) {
+  return QuotedName(name, LocaleIsUtf8(), always_quoted);
+}

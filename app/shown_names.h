@@ -16,5 +16,9 @@ std::string FoundSpelling(std::string_view typed, const FoundName& found);
 // none given), as FoundSpelling shows it, not yet quoted; empty where held is.
 std::string TypedFileName(std::string_view held, std::string_view typed);
 
+// A name or a word as a line on standard error shows it: quoted for the locale's character set
+// as failure/quoted_name.h says, and always in quotes where always_quoted.
+std::string Quoted(std::string_view name, bool always_quoted = false);
+
 // Whether a typed name holds a quote: it was quoted for a shell that hands over quotes.
 bool HoldsAQuote(std::string_view typed);
