@@ -10,6 +10,7 @@
 #include "convert/line_table.h"
 #include "convert/program_values.h"
 #include "convert/record_file.h"
+#include "platform/file_errors.h"
 #include "platform/files.h"
 
 namespace {
@@ -79,7 +80,7 @@ void AsciiToList() {
   OpenFile(AsciiFileName(), FileAccess::kRead);
   FirstPass = TextInput{};
   FirstPass.refill = ReadNext;
-  FirstPass.file = {Program.AsciiFile, Program.TypedAsciiFile, ""};
+  FirstPass.file = ContextOf(AsciiFileName());
   FirstPassEnded = false;
   LineTable table = OpenFileIsRegular() ? ReadTextTwice() : ReadTextOnce();
   CloseFile();

@@ -8,6 +8,7 @@
 #include "convert/line_table.h"
 #include "convert/program_values.h"
 #include "convert/record_file.h"
+#include "platform/file_errors.h"
 #include "platform/files.h"
 #include "platform/system_memory.h"
 
@@ -49,7 +50,7 @@ void ListToAscii() {
   // Every record is read and the list file closed before the ASCII file is opened, so both
   // names may denote the same file.
   OpenFile(ListFileName(), FileAccess::kRead);
-  const FailureContext list = {Program.ListFile, Program.TypedListFile, ""};
+  const FailureContext list = ContextOf(ListFileName());
   LineTable lines = OpenFileIsRegular() ? ReadListByNumber(list) : ReadListOnce(list);
   CloseFile();
 
