@@ -206,7 +206,7 @@ dos_cannot+=':NameInTheLogTest.*:Locales/*:HelpTest.ShowsTheLocalesArrow:BlankTe
 dos_cannot+=':Ends/EndTest.*:Texts/LineEndTest.*:RedirectedScreensTest.NotFoundScreenContinuesTheOutputLine'
 dos_cannot+=':RedirectedScreensTest.FatalErrorReportFollowsTheProgressLine:Words/HelpTest.*'
 dos_cannot+=':TerminalTest.*:Keys/*:Ends/PromptTest.*:Words/HelpOnATerminalTest.*'
-dos_cannot+=':ConsoleOffTest.*:Modes/NotFoundTest.*'
+dos_cannot+=':ConsoleOffTest.*:Modes/NotFoundTest.*:Plants/PlantedAtTheOpenTest.*:NewFileTakenAtTheOpenTest.*'
 
 dos_step() {
   local begun=$SECONDS log=$logs/dos.log shards=12 i e2e cross checks
