@@ -41,11 +41,17 @@ std::wstring SystemName(std::wstring name) {
   // directory reaches the limit too. GetFullPathNameW is a text operation, with no limit of its
   // own; the prefix turns off Windows's own reading of the name ('/', "." and ".."), so the
   // prefixed name is the full path, read already.
-  const DWORD size = GetFullPathNameW(name.c_str(), 0, nullptr, nullptr);
-  if (size == 0) return name;
-  std::wstring full(size, L'\0');
-  const DWORD length = GetFullPathNameW(name.c_str(), size, full.data(), nullptr);
-  if (length == 0 || length >= size) return name;
+  // The first call has room for most paths, so that the size is asked only for a longer one:
+  // wine, asked the size of a drive-relative name ("Z:x"), writes that drive's current
+  // directory past the end of a buffer too small for it, and corrupts the process's heap.
+  std::wstring full(2 * MAX_PATH, L'\0');
+  DWORD length = GetFullPathNameW(name.c_str(), 2 * MAX_PATH, full.data(), nullptr);
+  if (length >= full.size()) {
+    full.resize(length);
+    length = GetFullPathNameW(name.c_str(), length, full.data(), nullptr);
+    if (length >= full.size()) return name;
+  }
+  if (length == 0) return name;
   full.resize(length);
   if (full.size() < MAX_PATH || full.starts_with(L"\\\\.\\")) return name;  // short, or a device
   if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
