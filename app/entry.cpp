@@ -81,7 +81,7 @@ void ProgramEntry() {
                             ? HelpText(PlainArrow(), ManualPlace(), OwnLineEnd())
                             : VersionText(OwnLineEnd()),
                         OutputFailure::kAlwaysRaised);
-    EndProgram();
+    return;
   }
   StartConsole();
   // Each name also as typed: the value of the word in the same slot of the typed words.
@@ -107,7 +107,6 @@ void ProgramEntry() {
   TakeName("-A:", typed, Program.AsciiFile, Program.TypedAsciiFile);
 
   RunConversion(mode);
-  EndProgram();
 }
 
 void RunConversion(int16_t mode) {

@@ -8,9 +8,11 @@
 // Splits the command line, checks the options and runs one conversion, or shows the usage screen
 // for options at fault; --help (-h, -?, /?) or --version (-V) as the only word writes the help
 // or the version text instead (a failed write is fatal), and neither draws nor touches a
-// terminal; among other words either is a fault of the options. Never returns: every path ends
-// through EndProgram or RaiseError.
-[[noreturn]] void ProgramEntry();
+// terminal; among other words either is a fault of the options. Returns after a finished
+// conversion or the help or version text, the normal end, since a throw and its unwinding would
+// cost every run more than the conversion of a few records; every other path ends through
+// EndProgram or RaiseError.
+void ProgramEntry();
 
 // The argument that a blank would cut (ArgumentCutAtABlank), set before ProgramEntry: the run
 // then ends with the usage screen before anything is opened.
