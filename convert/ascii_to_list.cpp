@@ -27,24 +27,26 @@ LineTable ReadTextTwice() {
   // Every line is counted, however many there are; a count too large for the table is refused
   // only once the whole text has been read. The count is 64-bit so that no text can wrap it.
   TextInput& counting = FirstPass;
-  std::string line;
   int64_t count = 0;
   do {
     ++count;
-    ReadTextLine(counting, line);
+    SkipTextLine(counting);
   } while (!TextAtEnd(counting));
   FirstPassEnded = true;
   LineTable table = CreateLineTable(count, counting.file);
 
   // Exactly count lines, with no end test.
+  std::string line;
   TextInput reading;
-  reading.file = FirstPass.file;
   int64_t offset = 0;
-  reading.refill = [&offset](std::span<char> into) {
-    const size_t got = ReadAt(offset, into);
-    offset += static_cast<int64_t>(got);
-    return got;
-  };
+  StartText(
+      reading,
+      [&offset](std::span<char> into) {
+        const size_t got = ReadAt(offset, into);
+        offset += static_cast<int64_t>(got);
+        return got;
+      },
+      FirstPass.file);
   for (int64_t j = 1; j <= count; ++j) {
     ReadTextLine(reading, line);
     StoreLine(table, j, line);
@@ -78,9 +80,7 @@ bool TextWasReadAsOneLine() {
 void AsciiToList() {
   if (FileExists(AsciiFileName()) == 0) ShowNotFound(Program.AsciiFile);
   OpenFile(AsciiFileName(), FileAccess::kRead);
-  FirstPass = TextInput{};
-  FirstPass.refill = ReadNext;
-  FirstPass.file = ContextOf(AsciiFileName());
+  StartText(FirstPass, ReadNext, ContextOf(AsciiFileName()));
   FirstPassEnded = false;
   LineTable table = OpenFileIsRegular() ? ReadTextTwice() : ReadTextOnce();
   CloseFile();

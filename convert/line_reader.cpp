@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -89,46 +90,74 @@ const char* FirstRuleByte(const char* at, const char* end) {
 
 }  // namespace
 
+void StartText(TextInput& input, RefillText refill, FailureContext file) {
+  input.refill = std::move(refill);
+  input.next = 0;
+  input.filled = 0;
+  input.data_ended = false;
+  input.cr_read = false;
+  input.lf_read = false;
+  input.line_too_long = false;
+  input.file = std::move(file);
+}
+
 bool TextAtEnd(TextInput& input) { return PeekByte(input) == kNoByte; }
 
-void ReadTextLine(TextInput& input, std::string& line) {
+namespace {
+
+// One line by the rules, stored into *line, or only measured where line is null (the counting
+// pass, which needs the rules and the length limit but not the bytes).
+void TakeTextLine(TextInput& input, std::string* line) {
   if (TextAtEnd(input)) RaiseError(kInputPastEndOfFile, input.file);
-  line.clear();
+  if (line != nullptr) line->clear();
+  size_t length = 0;
   bool after_stored_lf = false;  // a dropped 00h in between breaks the pair
-  OnMemoryShortage(kOutOfStringSpace, [&] {
-    while (PeekByte(input) != kNoByte) {
-      const char* const begin = &input.chunk[input.next];
-      const char* const end = input.chunk.data() + input.filled;
-      const char* const rule = FirstRuleByte(begin, end);
-      // The plain bytes in front of it are stored in one piece.
-      if (rule != begin) {
-        const auto run = static_cast<size_t>(rule - begin);
-        if (run > kLongestLine - line.size()) LineTooLong(input);
-        MakeRoom(line, run);
-        line.append(begin, run);
-        input.next += run;
-        after_stored_lf = false;
-        if (rule == end) continue;
+  while (PeekByte(input) != kNoByte) {
+    const char* const begin = &input.chunk[input.next];
+    const char* const end = input.chunk.data() + input.filled;
+    const char* const rule = FirstRuleByte(begin, end);
+    // The plain bytes in front of it are stored in one piece.
+    if (rule != begin) {
+      const auto run = static_cast<size_t>(rule - begin);
+      if (run > kLongestLine - length) LineTooLong(input);
+      if (line != nullptr) {
+        MakeRoom(*line, run);
+        line->append(begin, run);
       }
-      const int byte = static_cast<unsigned char>(*rule);
-      if (byte == kEndOfText) return;
-      ++input.next;
-      input.cr_read = input.cr_read || byte == kCr;
-      input.lf_read = input.lf_read || byte == kLf;
-      if (byte == kNul) {
-        after_stored_lf = false;
-        continue;
-      }
-      if (byte == kCr && !after_stored_lf) {
-        if (PeekByte(input) == kLf) ++input.next;
-        return;
-      }
-      // Checked before a byte is stored (here and for a run), so a line of any length costs no
-      // more memory than the longest valid one.
-      if (line.size() == kLongestLine) LineTooLong(input);
-      MakeRoom(line, 1);
-      line.push_back(static_cast<char>(byte));
-      after_stored_lf = byte == kLf;
+      length += run;
+      input.next += run;
+      after_stored_lf = false;
+      if (rule == end) continue;
     }
-  });
+    const int byte = static_cast<unsigned char>(*rule);
+    if (byte == kEndOfText) return;
+    ++input.next;
+    input.cr_read = input.cr_read || byte == kCr;
+    input.lf_read = input.lf_read || byte == kLf;
+    if (byte == kNul) {
+      after_stored_lf = false;
+      continue;
+    }
+    if (byte == kCr && !after_stored_lf) {
+      if (PeekByte(input) == kLf) ++input.next;
+      return;
+    }
+    // Checked before a byte is stored (here and for a run), so a line of any length costs no
+    // more memory than the longest valid one.
+    if (length == kLongestLine) LineTooLong(input);
+    if (line != nullptr) {
+      MakeRoom(*line, 1);
+      line->push_back(static_cast<char>(byte));
+    }
+    ++length;
+    after_stored_lf = byte == kLf;
+  }
 }
+
+}  // namespace
+
+void ReadTextLine(TextInput& input, std::string& line) {
+  OnMemoryShortage(kOutOfStringSpace, [&] { TakeTextLine(input, &line); });
+}
+
+void SkipTextLine(TextInput& input) { TakeTextLine(input, nullptr); }

@@ -29,7 +29,7 @@ using RefillText = std::function<size_t(std::span<char> into)>;
 // The reading state of one pass over the text: a chunk of bytes and where the reader stands in it.
 struct TextInput {
   RefillText refill;
-  std::array<char, kTextChunkSize> chunk{};
+  std::array<char, kTextChunkSize> chunk;  // not zeroed: only bytes a refill delivered are read
   size_t next = 0;    // the next unread byte of chunk
   size_t filled = 0;  // how many bytes of chunk hold data
   bool data_ended = false;
@@ -42,6 +42,10 @@ struct TextInput {
   FailureContext file = {};
 };
 
+// Makes input a new pass over a text, from its first byte, read through refill; the chunk is
+// left as it is, since a fresh TextInput would zero and copy all of it.
+void StartText(TextInput& input, RefillText refill, FailureContext file);
+
 // True when no byte of the text is left: its data has ended or the next byte is 1Ah. Consumes
 // nothing.
 bool TextAtEnd(TextInput& input);
@@ -49,6 +53,10 @@ bool TextAtEnd(TextInput& input);
 // The next line into line, without the CR that ends it; line's memory serves again, so a pass
 // that reads every line into one string allocates once. Raises 62 "Input past end of file" when
 // no byte of the text is left, 5 "Illegal function call" as soon as the line would grow beyond
-// kLongestLine characters (the rest of it is never read), both naming input.file, and 14 "Out of string space" when
-// memory for the line runs out.
+// kLongestLine characters (the rest of it is never read), both naming input.file, and 14 "Out of
+// string space" when memory for the line runs out.
 void ReadTextLine(TextInput& input, std::string& line);
+
+// The next line read and dropped, as ReadTextLine reads it (the same 62 and 5), where only the
+// lines' count and what they held are wanted: nothing is stored, so no memory runs out.
+void SkipTextLine(TextInput& input);
