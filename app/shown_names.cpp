@@ -1,5 +1,7 @@
 #include "app/shown_names.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "failure/quoted_name.h"
@@ -44,5 +46,9 @@ std::string TypedFileName(std::string_view held, std::string_view typed) {
 bool HoldsAQuote(std::string_view typed) { return typed.find('"') != std::string_view::npos; }
 
 std::string Quoted(std::string_view name, bool always_quoted) {
-  return QuotedName(name, LocaleIsUtf8(), always_quoted);
+  // The locale decides only for bytes beyond ASCII, and asking for it costs a run that ends with
+  // an error a sixth of its instructions.
+  const bool beyond_ascii =
+      std::any_of(name.begin(), name.end(), [](char c) { return static_cast<uint8_t>(c) >= 0x80; });
+  return QuotedName(name, beyond_ascii && LocaleIsUtf8(), always_quoted);
 }

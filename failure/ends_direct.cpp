@@ -1,7 +1,6 @@
 // The ends of a build without exceptions: each is carried out where it is raised, by the
 // procedures that the entry set, which end the process.
 #include <cstdlib>
-#include <utility>
 
 #include "failure/error_messages.h"
 #include "failure/program_end.h"
@@ -27,9 +26,9 @@ void SetDirectEnds(void (*fatal)(FatalError failure), void (*normal)(ExitStatus 
 }
 
 // Before the entry has set its procedures nothing can be reported: the status alone.
-void DeliverFatalEnd(FatalError failure) {
+void DeliverFatalEnd(int number, ErrorLocation location, const FailureContext& context) {
   if (fatal_end == nullptr) std::exit(kExitFatal);
-  fatal_end(std::move(failure));
+  fatal_end(FatalError{number, location, context});
   std::exit(kExitFatal);
 }
 
@@ -43,7 +42,7 @@ void DeliverOutOfMemory() {
   meaning = {};
   if (given.number != 0) RaiseError(given.number, given.file, given.line);
   // Memory that the program did not ask for by name (texts, mostly), as the thrown end reports it.
-  DeliverFatalEnd(FatalError{kOutOfStringSpace, {}});
+  DeliverFatalEnd(kOutOfStringSpace, {}, {});
 }
 
 void WithMemoryMeaning(int number, void (*work)(void*), void* context, const char* file,

@@ -1,10 +1,11 @@
 // The ends of a build with exceptions: thrown, for the entry (and the tests) to catch.
 #include <new>
-#include <utility>
 
 #include "failure/program_end.h"
 
-void DeliverFatalEnd(FatalError failure) { throw std::move(failure); }
+void DeliverFatalEnd(int number, ErrorLocation location, const FailureContext& context) {
+  throw FatalError{number, location, context};
+}
 
 void DeliverNormalEnd(ExitStatus status) { throw NormalEnd{status}; }
 

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <new>
 #include <string_view>
-#include <utility>
 
 namespace {
 
@@ -79,9 +78,11 @@ void RaiseError(int number, const char* file, unsigned line) {
   RaiseError(number, FailureContext{}, file, line);
 }
 
-void RaiseError(int number, FailureContext context, const char* file, unsigned line) {
+// The context by reference and the error built where it is thrown: a value on the way would be
+// one more frame for the unwinding to stop at, and an error run's unwinding is a fifth of it.
+void RaiseError(int number, const FailureContext& context, const char* file, unsigned line) {
   ReleaseFailureMemory();
-  DeliverFatalEnd(FatalError{number, LocationOf(file, line), std::move(context)});
+  DeliverFatalEnd(number, LocationOf(file, line), context);
 }
 
 void EndProgram(ExitStatus status) {

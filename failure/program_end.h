@@ -62,7 +62,7 @@ bool ReserveFailureMemory(size_t size);
 
 [[noreturn]] void RaiseError(int number, const char* file = __builtin_FILE(),
                              unsigned line = __builtin_LINE());
-[[noreturn]] void RaiseError(int number, FailureContext context,
+[[noreturn]] void RaiseError(int number, const FailureContext& context,
                              const char* file = __builtin_FILE(),
                              unsigned line = __builtin_LINE());
 
@@ -82,7 +82,7 @@ void OnMemoryShortage(int number, Work work, const char* file = __builtin_FILE()
 // How an end leaves the place that raised it, for the build's kind: thrown, or carried out by
 // the procedures that the entry set with SetDirectEnds (a build without exceptions only).
 // Memory that ran out with no meaning given: std::bad_alloc thrown, or "Out of string space".
-[[noreturn]] void DeliverFatalEnd(FatalError failure);
+[[noreturn]] void DeliverFatalEnd(int number, ErrorLocation location, const FailureContext& context);
 [[noreturn]] void DeliverNormalEnd(ExitStatus status);
 [[noreturn]] void DeliverOutOfMemory();
 void SetDirectEnds(void (*fatal)(FatalError failure), void (*normal)(ExitStatus status));

@@ -90,16 +90,16 @@ namespace std {
 // libstdc++'s headers end through these where they would throw. A text or a table too long for
 // its type is out of string space, as the entry of a build with exceptions reports it; anything
 // else (a position out of range) is a fault of the program's own.
-[[noreturn]] void __throw_bad_alloc() { DeliverFatalEnd({kOutOfStringSpace, {}}); }
-[[noreturn]] void __throw_bad_array_new_length() { DeliverFatalEnd({kOutOfStringSpace, {}}); }
-[[noreturn]] void __throw_length_error(const char*) { DeliverFatalEnd({kOutOfStringSpace, {}}); }
-[[noreturn]] void __throw_out_of_range(const char*) { DeliverFatalEnd({kStringSpaceCorrupt, {}}); }
+[[noreturn]] void __throw_bad_alloc() { DeliverFatalEnd(kOutOfStringSpace, {}, {}); }
+[[noreturn]] void __throw_bad_array_new_length() { DeliverFatalEnd(kOutOfStringSpace, {}, {}); }
+[[noreturn]] void __throw_length_error(const char*) { DeliverFatalEnd(kOutOfStringSpace, {}, {}); }
+[[noreturn]] void __throw_out_of_range(const char*) { DeliverFatalEnd(kStringSpaceCorrupt, {}, {}); }
 [[noreturn]] void __throw_out_of_range_fmt(const char*, ...) {
-  DeliverFatalEnd({kStringSpaceCorrupt, {}});
+  DeliverFatalEnd(kStringSpaceCorrupt, {}, {});
 }
-[[noreturn]] void __throw_logic_error(const char*) { DeliverFatalEnd({kStringSpaceCorrupt, {}}); }
+[[noreturn]] void __throw_logic_error(const char*) { DeliverFatalEnd(kStringSpaceCorrupt, {}, {}); }
 [[noreturn]] void __throw_invalid_argument(const char*) {
-  DeliverFatalEnd({kStringSpaceCorrupt, {}});
+  DeliverFatalEnd(kStringSpaceCorrupt, {}, {});
 }
-[[noreturn]] void __throw_bad_function_call() { DeliverFatalEnd({kStringSpaceCorrupt, {}}); }
+[[noreturn]] void __throw_bad_function_call() { DeliverFatalEnd(kStringSpaceCorrupt, {}, {}); }
 }  // namespace std
