@@ -71,19 +71,11 @@ const std::string& UsageFault() { return Fault; }
 
 const std::string& WordsDropped() { return Dropped; }
 
-void ProgramEntry() {
-  ArgWords = WordList{};
-  SplitCommandLine(ArgWords, ArgCount);
-  // The help and the version are the run's whole result, and touch no terminal.
-  const int alone = HelpOrVersionSlot();
-  if (alone == 0 && ArgCount == 1) {
-    WriteStandardOutput(AsksForHelp(ArgWords[0])
-                            ? HelpText(PlainArrow(), ManualPlace(), OwnLineEnd())
-                            : VersionText(OwnLineEnd()),
-                        OutputFailure::kAlwaysRaised);
-    return;
-  }
-  StartConsole();
+namespace {
+
+// The options taken into the program-wide values, after the console has started; the mode, or
+// the usage screen for options at fault.
+int16_t TakeOptions(int alone) {
   // Each name also as typed: the value of the word in the same slot of the typed words.
   const WordList typed = TypedWords();
   // One line for it, however many other words there are.
@@ -105,8 +97,27 @@ void ProgramEntry() {
   }
   TakeName("-D:", typed, Program.ListFile, Program.TypedListFile);
   TakeName("-A:", typed, Program.AsciiFile, Program.TypedAsciiFile);
+  return mode;
+}
 
-  RunConversion(mode);
+}  // namespace
+
+void ProgramEntry() {
+  ArgWords = WordList{};
+  SplitCommandLine(ArgWords, ArgCount);
+  // The help and the version are the run's whole result, and touch no terminal.
+  const int alone = HelpOrVersionSlot();
+  if (alone == 0 && ArgCount == 1) {
+    WriteStandardOutput(AsksForHelp(ArgWords[0])
+                            ? HelpText(PlainArrow(), ManualPlace(), OwnLineEnd())
+                            : VersionText(OwnLineEnd()),
+                        OutputFailure::kAlwaysRaised);
+    return;
+  }
+  StartConsole();
+  // No value with a clean-up stands across the run, so that a failure's unwinding runs straight
+  // to the entry: each clean-up on the way costs it as much as the report's own lines.
+  RunConversion(TakeOptions(alone));
 }
 
 void RunConversion(int16_t mode) {

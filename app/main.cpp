@@ -15,8 +15,7 @@ namespace {
 int arg_count = 0;
 char** arg_values = nullptr;
 
-// The command text, then the run.
-void Run() {
+void TakeCommandText() {
   std::string tail, typed_tail;
   if (SystemCommandTail(tail, typed_tail)) {
     SetCommandText(tail, typed_tail);
@@ -24,6 +23,11 @@ void Run() {
     SetCommandText(JoinArguments(arg_count, arg_values));
     SetArgumentCutAtABlank(ArgumentCutAtABlank(arg_count, arg_values));
   }
+}
+
+// The command text, then the run, with nothing left to clean up across it (see ProgramEntry).
+void Run() {
+  TakeCommandText();
   ProgramEntry();
 }
 
