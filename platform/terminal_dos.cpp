@@ -71,7 +71,7 @@ int WriteHandle(uint16_t handle, std::string_view bytes) {
   while (!bytes.empty()) {
     size_t put = 0;
     if (const int err = SystemWrite(handle, kInOrder, bytes, put); err != 0) return err;
-    if (put == 0) return 0;
+    if (put == 0) return NoRoomCode();  // DOS's answer for a full disk: nothing written
     bytes.remove_prefix(put);
   }
   return 0;
