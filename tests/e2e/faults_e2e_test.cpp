@@ -260,9 +260,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- termination in the middle of an append --------------------------------------------------
 
-// Every signal that ends a process by default and that can be caught.
-const auto kTerminationSignals = testing::Values(SIGHUP, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
-                                                 SIGVTALRM, SIGPROF, SIGXCPU, SIGIO, SIGPWR);
+const auto kTerminationSignals = testing::ValuesIn(kEndingSignals);
 
 std::string SignalName(const testing::TestParamInfo<int>& info) {
   return sigabbrev_np(info.param);

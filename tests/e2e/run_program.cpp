@@ -88,10 +88,7 @@ RunResult RunRecflip(const std::vector<std::string>& args, const RunOptions& opt
     setsid();
     // The ending signals at their defaults, as a shell starts the program, whatever the tests
     // were started under (nohup ignores SIGHUP): a test that wants one ignored says so in prepare.
-    for (const int ending : {SIGHUP, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,
-                             SIGXCPU, SIGIO, SIGPWR}) {
-      signal(ending, SIG_DFL);
-    }
+    for (const int ending : kEndingSignals) signal(ending, SIG_DFL);
     // Before chdir: a directory mounted over is seen only by a new look-up of its name.
     if (options.prepare && !options.prepare()) _exit(125);
     const int input = open(options.input.c_str(), O_RDONLY);

@@ -1,6 +1,7 @@
 // Running the built recflip as a user would, for end-to-end tests.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <atomic>
@@ -9,6 +10,11 @@
 #include <vector>
 
 #include "tests/scratch_files.h"  // the scratch directories and files that such tests use
+
+// Every signal that ends a process by default and that can be caught: the program holds or
+// handles each alike, and a run starts with each at its default.
+inline constexpr int kEndingSignals[] = {SIGHUP,  SIGTERM, SIGUSR1, SIGUSR2, SIGALRM,
+                                         SIGVTALRM, SIGPROF, SIGXCPU, SIGIO, SIGPWR};
 
 struct RunResult {
   int exit_status = -1;  // -1 when it did not exit normally (a signal, a time-out)
